@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, configures, builds and runs every test.
+#   C++ suites: AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+#   JVM end-to-end suites (a JVM loading libgame.so): plain build in build/
+# Extra arguments go to ctest (for example: ./test.sh -R tile).
+set -euo pipefail
+cd "$(dirname "$0")"
+tools/setup.sh
+jobs="$(nproc)"
+
+cmake -S . -B build-asan -G Ninja -DSANITIZE=ON -DBUILD_BENCH=OFF -DBUILD_JVM=OFF -DENGINE_WINDOW=OFF
+cmake --build build-asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+  ctest --test-dir build-asan --output-on-failure -j "$jobs" -L cpp "$@"
+
+cmake -S . -B build -G Ninja -DBUILD_BENCH=ON
+cmake --build build -j "$jobs"
+if ctest --test-dir build -N -L jvm | grep -q "Total Tests: [1-9]"; then
+  ctest --test-dir build --output-on-failure -j "$jobs" -L jvm "$@"
+fi
