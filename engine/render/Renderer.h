@@ -3,6 +3,7 @@
 // in one pass, batching what it can. It owns the GL state (see GLStateCache).
 //
 // The director drives one frame like this:
+//   renderer->setViewport(x, y, w, h);              // the GL view's viewport
 //   renderer->beginFrame(clearColour, projection);   // clears, sets the 2D projection
 //   scene->visit(renderer, Mat4(), 0);              // nodes add their commands
 //   renderer->endFrame();                           // draws and empties the queue
@@ -18,6 +19,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
+    // The frame's viewport in surface pixels (the director sets it before every frame).
+    void setViewport(int x, int y, int width, int height);
     void beginFrame(const Color4F& clearColour, const Mat4& projection);
     void endFrame();
 };
