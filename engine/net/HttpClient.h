@@ -14,9 +14,10 @@
 // never on a worker.
 //
 // Success: `succeed` is true when the transfer completed and the status code is 2xx (200..299).
-// Any other status is a failure that still carries the code and the body. When no HTTP answer
-// arrived (refused connection, timeout, bad URL, body over the size cap) the code is 0; the error
-// text then says why (and for a non-2xx answer it is "HTTP status <code>").
+// Any other status is a failure that still carries the code and the body, with the error text
+// "HTTP status <code>". A transfer that failed (refused connection, timeout, bad URL, body over
+// the size cap) has an empty body and an error text saying why; its code is 0 when no answer
+// arrived, else the status of the answer that broke off.
 //
 // Requests carry only what libcurl sends by itself (Host, Accept; for POST Content-Length and the
 // form content type); a POST body is sent as given. Only http:// and https:// URLs are accepted,

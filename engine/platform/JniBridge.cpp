@@ -1,6 +1,7 @@
 #include "engine/platform/JniBridge.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <unordered_map>
@@ -252,6 +253,10 @@ std::string jniToUtf8(JNIEnv* env, jstring text) {
 jstring jniNewString(JNIEnv* env, const std::string& utf8) {
     if (!env) return nullptr;
     const std::u16string units = utf8ToUtf16(utf8);
+    if (units.size() > static_cast<size_t>(INT32_MAX)) {
+        logTag("java", "text of %zu UTF-16 units is too long for a Java string", units.size());
+        return nullptr;
+    }
     jstring s = env->NewString(reinterpret_cast<const jchar*>(units.data()), static_cast<jsize>(units.size()));
     if (jniClearException(env, "NewString")) return nullptr;
     return s;
