@@ -69,7 +69,8 @@ private:
 };
 
 // Makes a T with `new`, runs its init(args...) and hands it to deferred release; null when init
-// fails. The shape every static create() of the engine follows.
+// fails. The shape every static create() of the engine follows; T's constructor must be
+// reachable from here (public, or this function befriended).
 template <class T, class... Args>
 T* createWithInit(Args&&... args) {
     T* object = new T();
@@ -77,7 +78,7 @@ T* createWithInit(Args&&... args) {
         object->autorelease();
         return object;
     }
-    delete object;
+    object->release();
     return nullptr;
 }
 

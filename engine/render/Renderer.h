@@ -3,6 +3,7 @@
 // in one pass, batching what it can. It owns the GL state (see GLStateCache).
 //
 // The director drives one frame like this:
+//   renderer->setViewport(x, y, w, h);              // the GL view's viewport
 //   renderer->beginFrame(clearColour, projection);   // clears, sets the 2D projection
 //   scene->visit(renderer, Mat4(), 0);              // nodes add their commands
 //   renderer->endFrame();                           // draws and empties the queue
@@ -109,7 +110,8 @@ public:
     void pushProjection(const Mat4& projection) { projections_.push_back(projection); }
     void popProjection();
 
-    // Viewport set by beginFrame; width 0 (the default) leaves the GL viewport as it is.
+    // The frame's viewport in surface pixels, set by beginFrame; width 0 (the default) leaves the
+    // GL viewport as it is.
     void setViewport(int x, int y, int width, int height);
 
     // Draw calls and vertices of the last frame (everything drawn since the frame before it).

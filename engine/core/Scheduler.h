@@ -1,0 +1,80 @@
+#pragma once
+// The scheduler: per-frame updates with a priority, interval timers, and closures handed in from
+// other threads.
+//
+// Targets are identified by address (usually a Node). A target may unschedule itself, or be
+// destroyed, from inside its own callback: entries are only marked while the scheduler walks them
+// and removed after the walk, and a marked entry is never called again.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// Queues fn to run once on the engine thread at the start of the next frame step, in posting
+// order. Safe to call from any thread.
+void runOnEngineThread(std::function<void()> fn);
+// Runs what runOnEngineThread queued so far (Scheduler::update does this first); returns the count.
+size_t drainEngineThreadQueue();
+size_t pendingEngineThreadFunctions();
+
+class Scheduler {
+public:
+    using UpdateFn = std::function<void(float dt)>;
+    using TimerFn = std::function<void(float dt)>;
+    static constexpr unsigned kRepeatForever = 0xffffffffu;
+
+    Scheduler();
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+    Scheduler& operator=(const Scheduler&) = delete;
+
+    // One call of fn per frame step. Lower priority runs first; equal priorities run in the order
+    // they were scheduled. A target has at most one update; scheduling again replaces it.
+    void scheduleUpdate(void* target, int priority, bool paused, UpdateFn fn);
+    void unscheduleUpdate(void* target);
+
+    // Calls fn every `interval` seconds (every frame when 0) after `delay`, 1 + repeat times
+    // (kRepeatForever: until unscheduled). A timer with the same (target, key) is replaced.
+    // When a frame's delta spans several intervals the timer fires once per elapsed interval.
+    void schedule(void* target, const std::string& key, float interval, unsigned repeat, float delay,
+                  bool paused, TimerFn fn);
+    void unschedule(void* target, const std::string& key);
+    bool isScheduled(void* target, const std::string& key) const;
+    // Removes the target's timers and its update.
+    void unscheduleAllForTarget(void* target);
+    void unscheduleAll();
+
+    void pauseTarget(void* target);
+    void resumeTarget(void* target);
+    bool isTargetPaused(void* target) const;
+
+    // Multiplies every delta given to update() (1 = real time).
+    void setTimeScale(float scale) { timeScale_ = scale; }
+    float getTimeScale() const { return timeScale_; }
+
+    // One frame step: first the closures queued from other threads, then updates by priority,
+    // then timers.
+    void update(float dt);
+
+    // Same as runOnEngineThread (the queue is process-wide, so posting never races a scheduler
+    // being torn down).
+    void performOnEngineThread(std::function<void()> fn) { runOnEngineThread(std::move(fn)); }
+
+private:
+    struct UpdateEntry;
+    struct TimerEntry;
+    void removeMarked();
+
+    std::vector<std::unique_ptr<UpdateEntry>> updates_;
+    std::vector<std::unique_ptr<TimerEntry>> timers_;
+    std::vector<void*> pausedTargets_;
+    uint64_t nextOrder_ = 0;
+    int walking_ = 0;
+    bool needsCleanup_ = false;
+    float timeScale_ = 1.0f;
+};
+
+}  // namespace engine

@@ -1,0 +1,335 @@
+#include "engine/storage/FileUtils.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/base/Log.h"
+#include "engine/base/PropertyList.h"
+
+namespace engine {
+namespace {
+
+// Only regular files count as files: reading a device or a pipe could block or never end.
+enum class Kind { Missing, File, Directory, Other };
+
+Kind kindOf(const std::string& path) {
+    if (path.empty()) return Kind::Missing;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return Kind::Missing;
+    if (S_ISREG(st.st_mode)) return Kind::File;
+    return S_ISDIR(st.st_mode) ? Kind::Directory : Kind::Other;
+}
+
+std::string withSlash(const std::string& dir) {
+    if (dir.empty() || dir.back() == '/') return dir;
+    return dir + '/';
+}
+
+// The writable directory is kept absolute, so that paths built on it never go through the
+// asset search of the read functions.
+std::string absoluteDirectory(const std::string& dir) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(dir.empty() ? "." : dir, ec);
+    if (ec) return withSlash(dir.empty() ? "." : dir);
+    return withSlash(p.lexically_normal().string());
+}
+
+// Reads the whole file into `out` (a std::string or a byte vector).
+template <class Bytes>
+bool readWholeFile(const std::string& path, Bytes& out) {
+    out.clear();
+    if (path.empty()) return false;
+    // O_NONBLOCK: opening a pipe must not wait for a writer; it is refused just below.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    char buffer[64 * 1024];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof(buffer));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            out.clear();
+            return false;
+        }
+        if (n == 0) break;
+        out.insert(out.end(), buffer, buffer + n);
+    }
+    ::close(fd);
+    return true;
+}
+
+bool writeAll(int fd, const uint8_t* p, size_t size) {
+    while (size > 0) {
+        ssize_t n = ::write(fd, p, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        p += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// Makes a rename durable: sync the directory that holds the entry.
+void syncDirectory(const std::string& dir) {
+    int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+}  // namespace
+
+FileUtils::FileUtils() : writablePath_(absoluteDirectory(".")) {}
+
+FileUtils* FileUtils::getInstance() {
+    static FileUtils instance;
+    return &instance;
+}
+
+// ---- directories set by the host ----
+
+void FileUtils::setWritablePath(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    writablePath_ = absoluteDirectory(dir);
+}
+
+std::string FileUtils::getWritablePath() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return writablePath_;
+}
+
+void FileUtils::setAssetsPath(const std::string& dir) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    assetsPath_ = withSlash(dir);
+}
+
+std::string FileUtils::getAssetsPath() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return assetsPath_;
+}
+
+void FileUtils::setSearchPaths(const std::vector<std::string>& dirs) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    searchPaths_.clear();
+    for (const auto& d : dirs) searchPaths_.push_back(withSlash(d));
+}
+
+void FileUtils::addSearchPath(const std::string& dir, bool front) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (front) {
+        searchPaths_.insert(searchPaths_.begin(), withSlash(dir));
+    } else {
+        searchPaths_.push_back(withSlash(dir));
+    }
+}
+
+std::vector<std::string> FileUtils::getSearchPaths() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return searchPaths_;
+}
+
+std::vector<std::string> FileUtils::searchDirectories() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<std::string> dirs;
+    for (const auto& d : searchPaths_) dirs.push_back(isAbsolutePath(d) ? d : assetsPath_ + d);
+    if (std::find(dirs.begin(), dirs.end(), assetsPath_) == dirs.end()) dirs.push_back(assetsPath_);
+    return dirs;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const {
+    if (name.empty()) return std::string();
+    if (isAbsolutePath(name)) return kindOf(name) == Kind::File ? name : std::string();
+    for (const auto& dir : searchDirectories()) {
+        std::string candidate = dir + name;
+        if (kindOf(candidate) == Kind::File) return candidate;
+    }
+    return std::string();
+}
+
+// ---- queries ----
+
+bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }
+
+bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
+
+bool FileUtils::isDirectoryExist(const std::string& dir) const {
+    if (dir.empty()) return false;
+    if (isAbsolutePath(dir)) return kindOf(dir) == Kind::Directory;
+    for (const auto& base : searchDirectories()) {
+        if (kindOf(base + dir) == Kind::Directory) return true;
+    }
+    return false;
+}
+
+int64_t FileUtils::getFileSize(const std::string& name) const {
+    std::string path = fullPathForFilename(name);
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& dir) const {
+    std::string path;
+    if (isAbsolutePath(dir)) {
+        path = dir;
+    } else if (!dir.empty()) {
+        for (const auto& base : searchDirectories()) {
+            if (kindOf(base + dir) == Kind::Directory) {
+                path = base + dir;
+                break;
+            }
+        }
+    }
+    std::vector<std::string> names;
+    if (kindOf(path) != Kind::Directory) return names;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
+        std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (it->is_directory(typeError)) name += '/';
+        names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// ---- whole-file reads ----
+
+std::string FileUtils::getStringFromFile(const std::string& name) const {
+    std::string text;
+    readWholeFile(fullPathForFilename(name), text);
+    return text;
+}
+
+std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
+    std::vector<uint8_t> data;
+    readWholeFile(fullPathForFilename(name), data);
+    return data;
+}
+
+ValueMap FileUtils::getValueMapFromFile(const std::string& name) const {
+    return parsePlistDictionary(getStringFromFile(name));
+}
+
+ValueVector FileUtils::getValueVectorFromFile(const std::string& name) const {
+    return parsePlistArray(getStringFromFile(name));
+}
+
+// ---- whole-file writes ----
+
+bool FileUtils::writeStringToFile(const std::string& text, const std::string& path) {
+    return writeAtomically(text.data(), text.size(), path);
+}
+
+bool FileUtils::writeDataToFile(const std::vector<uint8_t>& data, const std::string& path) {
+    return writeAtomically(data.data(), data.size(), path);
+}
+
+bool FileUtils::writeDataToFile(const void* data, size_t size, const std::string& path) {
+    if (!data && size > 0) return false;
+    return writeAtomically(data, size, path);
+}
+
+bool FileUtils::writeValueMapToFile(const ValueMap& dictionary, const std::string& path) {
+    std::string text = formatPlist(dictionary);
+    return writeAtomically(text.data(), text.size(), path);
+}
+
+bool FileUtils::writeValueVectorToFile(const ValueVector& array, const std::string& path) {
+    std::string text = formatPlist(array);
+    return writeAtomically(text.data(), text.size(), path);
+}
+
+void FileUtils::interruptNextWriteAfter(size_t bytes) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    interruptArmed_ = true;
+    interruptAfter_ = bytes;
+}
+
+bool FileUtils::writeAtomically(const void* data, size_t size, const std::string& path) {
+    if (path.empty() || path.back() == '/') return false;
+    Kind existing = kindOf(path);
+    if (existing == Kind::Directory || existing == Kind::Other) return false;
+    size_t slash = path.rfind('/');
+    std::string dir = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+
+    // Hidden temporary file beside the target, so the rename stays within one file system.
+    // The name is cut so that long target names still leave room for the suffix.
+    std::string temp = dir + "." + base.substr(0, 200) + ".tmp-XXXXXX";
+    int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        logTag("FileUtils", "cannot create a temporary file for %s (errno %d)", path.c_str(), errno);
+        return false;
+    }
+    ::fchmod(fd, 0644);
+
+    size_t limit = size;
+    bool interrupted = false;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (interruptArmed_) {
+            interruptArmed_ = false;
+            interrupted = true;
+            limit = std::min(size, interruptAfter_);
+        }
+    }
+
+    bool ok = writeAll(fd, static_cast<const uint8_t*>(data), limit);
+    if (interrupted) {
+        // Stop here as a killed process would: the partial temporary file stays behind.
+        ::close(fd);
+        return false;
+    }
+    ok = ok && ::fsync(fd) == 0;
+    ok = (::close(fd) == 0) && ok;
+    ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) {
+        logTag("FileUtils", "cannot write %s (errno %d)", path.c_str(), errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    syncDirectory(dir);
+    return true;
+}
+
+// ---- files and directories ----
+
+bool FileUtils::createDirectory(const std::string& path) {
+    if (path.empty()) return false;
+    if (kindOf(path) == Kind::Directory) return true;
+    std::error_code ec;
+    std::filesystem::create_directories(path, ec);
+    return kindOf(path) == Kind::Directory;
+}
+
+bool FileUtils::removeFile(const std::string& path) {
+    if (kindOf(path) != Kind::File) return false;
+    return ::unlink(path.c_str()) == 0;
+}
+
+bool FileUtils::removeDirectory(const std::string& path) {
+    if (kindOf(path) != Kind::Directory) return false;
+    std::error_code ec;
+    std::filesystem::remove_all(path, ec);
+    return !ec;
+}
+
+bool FileUtils::renameFile(const std::string& from, const std::string& to) {
+    if (from.empty() || to.empty()) return false;
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
+
+}  // namespace engine
