@@ -7,10 +7,9 @@
 #include <jpeglib.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
+#include "engine/storage/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -45,12 +44,11 @@ void jpegSilentMessage(j_common_ptr) {}
 
 bool Image::initWithImageFile(const std::string& path) {
     clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        log("Image: cannot open \"%s\"", path.c_str());
+    std::vector<uint8_t> bytes = FileUtils::getInstance()->getDataFromFile(path);
+    if (bytes.empty()) {
+        log("Image: cannot read \"%s\"", path.c_str());
         return false;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!initWithImageData(bytes.data(), bytes.size())) {
         log("Image: cannot decode \"%s\"", path.c_str());
         return false;
@@ -204,14 +202,11 @@ bool Image::encodePNG(std::vector<uint8_t>* out, bool withAlpha) const {
 bool Image::saveToFile(const std::string& path, bool withAlpha) const {
     std::vector<uint8_t> bytes;
     if (!encodePNG(&bytes, withAlpha)) return false;
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) {
+    if (!FileUtils::getInstance()->writeDataToFile(bytes, path)) {
         log("Image: cannot write \"%s\"", path.c_str());
         return false;
     }
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    file.close();
-    return bool(file);
+    return true;
 }
 
 Color4B Image::pixelAt(int x, int y) const {

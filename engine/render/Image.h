@@ -22,7 +22,8 @@ public:
 
     Image() = default;
 
-    // Reads and decodes a whole file; the format comes from the data's signature.
+    // Reads (through FileUtils, so asset names resolve) and decodes a whole file; the format
+    // comes from the data's signature.
     bool initWithImageFile(const std::string& path);
     bool initWithImageData(const void* data, size_t size);
     // Copies tightly packed pixels (width x height x 4 or 3 bytes, rows top to bottom).
@@ -31,7 +32,8 @@ public:
     // Encodes as PNG with or without the alpha channel (RGB images get opaque alpha, RGBA images
     // lose theirs). False on an empty image or an encoder failure.
     bool encodePNG(std::vector<uint8_t>* out, bool withAlpha) const;
-    // Writes a PNG file (whatever the extension says). False when the file cannot be written.
+    // Writes a PNG file at the path as given, atomically (FileUtils); whatever the extension
+    // says. False when the file cannot be written.
     bool saveToFile(const std::string& path, bool withAlpha = true) const;
 
     bool empty() const { return pixels_.empty(); }

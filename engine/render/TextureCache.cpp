@@ -2,6 +2,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Image.h"
+#include "engine/storage/FileUtils.h"
 
 namespace engine {
 namespace {
@@ -24,8 +25,9 @@ void TextureCache::destroyInstance() {
 }
 
 std::string TextureCache::fullPathForKey(const std::string& path) {
-    // Names are taken as given until the file utilities resolve asset names to full paths.
-    return path;
+    // A name with no file behind it (or a key of an image made in memory) stays as it is.
+    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+    return full.empty() ? path : full;
 }
 
 Texture2D* TextureCache::addImage(const std::string& path) {

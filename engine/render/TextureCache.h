@@ -1,6 +1,7 @@
 #pragma once
-// Textures by key: the full path of the image file they were loaded from (or a caller's key for
-// textures made from images in memory). The cache holds one reference to each texture; a texture
+// Textures by key: the full path of the image file they were loaded from, as
+// FileUtils::fullPathForFilename finds it (or a caller's key for textures made from images in
+// memory), so "tile.png" and the full path of the same file name one texture. The cache holds one reference to each texture; a texture
 // whose only reference is the cache's is unused.
 #include <string>
 #include <unordered_map>
@@ -31,7 +32,8 @@ public:
     void removeAllTextures();
     size_t textureCount() const { return textures_.size(); }
 
-    // How a file name becomes a key: the full path the file is loaded from.
+    // How a file name becomes a key: the full path the file is loaded from, or the name itself
+    // when no file is found.
     static std::string fullPathForKey(const std::string& path);
 
 private:

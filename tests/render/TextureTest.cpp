@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
 
 using namespace engine;
 using namespace rendertest;
@@ -119,6 +120,20 @@ TEST_F(TextureCacheTest, LoadsEachFileOnceAndLooksItUpByPath) {
     EXPECT_EQ(cache->getTextureForKey("generated"), fromImage);
     draw(cache->getTextureForKey(dir.file("a.png")));
     EXPECT_COLOR(readPixel(16, 16), 255, 0, 0, 255);
+}
+
+TEST_F(TextureCacheTest, AnAssetNameAndItsFullPathAreOneTexture) {
+    FileUtils* files = FileUtils::getInstance();
+    std::string previous = files->getAssetsPath();
+    files->setAssetsPath(dir.path());
+    Texture2D* byName = cache->addImage("b.png");
+    ASSERT_NE(byName, nullptr);
+    EXPECT_EQ(cache->addImage(dir.file("b.png")), byName);
+    EXPECT_EQ(cache->getTextureForKey("b.png"), byName);
+    EXPECT_EQ(cache->textureCount(), 1u);
+    cache->removeTextureForKey("b.png");
+    EXPECT_EQ(cache->textureCount(), 0u);
+    files->setAssetsPath(previous);
 }
 
 TEST_F(TextureCacheTest, RemovesUnusedTexturesAndByKeyOrPointer) {
