@@ -37,6 +37,10 @@ bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     double total = 0;
     for (FiniteTimeAction* action : actions) {
         if (!action) continue;
+        if (action->getDuration() > 0) {
+            last_ = static_cast<int>(actions_.size());
+            if (first_ < 0) first_ = last_;
+        }
         actions_.emplace_back(action);
         starts_.push_back(total);
         total += action->getDuration();
@@ -50,6 +54,7 @@ void Sequence::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
     current_ = -1;
     currentRunning_ = false;
+    lastOpen_ = false;
 }
 
 void Sequence::startChild(size_t index) {
@@ -66,7 +71,20 @@ void Sequence::stopCurrent() {
 
 void Sequence::stop() {
     stopCurrent();
+    if (lastOpen_) {
+        lastOpen_ = false;
+        actions_[static_cast<size_t>(last_)]->stop();
+    }
     ActionInterval::stop();
+}
+
+float Sequence::childProgress(size_t index, double time, double tolerance) const {
+    const double start = starts_[index], duration = actions_[index]->getDuration();
+    if (duration <= 0) return 1.0f;
+    double local = (time - start) / duration;
+    if (local < 1 && time + tolerance >= start + duration) local = 1;  // within the tolerance of its end
+    if (static_cast<int>(index) > first_) local = std::max(local, 0.0);  // overshoot below 0 is the first's
+    return static_cast<float>(local);
 }
 
 void Sequence::update(float t) {
@@ -82,30 +100,30 @@ void Sequence::update(float t) {
     size_t target = from;
     while (target + 1 < count && starts_[target + 1] <= probe) ++target;
 
+    if (lastOpen_) actions_[static_cast<size_t>(last_)]->update(childProgress(last_, time, tolerance));
+
     // Finish the child in progress and every child crossed on the way, in order.
     for (size_t k = from; k < target; ++k) {
         if (static_cast<int>(k) != current_)
             startChild(k);
         else if (!currentRunning_)
             continue;
+        if (static_cast<int>(k) == last_) {
+            // Only instants follow: keep it open for overshoot (it reaches 1 at the sequence's end).
+            actions_[k]->update(childProgress(k, time, tolerance));
+            currentRunning_ = false;
+            lastOpen_ = true;
+            continue;
+        }
         actions_[k]->update(1.0f);
         stopCurrent();
     }
     if (static_cast<int>(target) != current_) startChild(target);
-    if (!currentRunning_) return;  // an instant that has fired already
+    if (!currentRunning_) return;  // an instant that has fired already, or the open last child
 
     FiniteTimeAction* action = actions_[target].get();
-    const double duration = action->getDuration();
-    if (duration <= 0) {
-        action->update(1.0f);
-        stopCurrent();
-        return;
-    }
-    const double start = starts_[target];
-    double local = (time - start) / duration;
-    if (local < 1 && time + tolerance >= start + duration) local = 1;  // within the tolerance of its end
-    if (target > 0) local = std::max(local, 0.0);
-    action->update(static_cast<float>(local));
+    action->update(childProgress(target, time, tolerance));
+    if (action->getDuration() <= 0) stopCurrent();
 }
 
 Sequence* Sequence::clone() const {

@@ -7,7 +7,8 @@
 // same small tolerance as ActionInterval), so an instant child fires on the very frame its time
 // is crossed, and one big delta that crosses several children runs all of them in order, each
 // finishing with update(1). Progress outside [0, 1] (from back or elastic eases) reaches the
-// first or last child as it is, so overshoot still shows.
+// first or last child that has a duration as it is, so overshoot still shows; a sequence never
+// runs a child again once it went past it, so instants fire exactly once.
 //
 // When a child stops its own node's actions (or removes the node with clean-up) the composite
 // still finishes the step it is in, like any action; it is dropped afterwards.
@@ -52,12 +53,19 @@ public:
 private:
     void startChild(size_t index);
     void stopCurrent();
+    // The child's own progress at the sequence's time.
+    float childProgress(size_t index, double time, double tolerance) const;
 
     std::vector<RefPtr<FiniteTimeAction>> actions_;
     std::vector<double> starts_;  // start time of each child
     double total_ = 0;            // sum of the children's durations
+    int first_ = -1;              // the first child with a duration (-1: only instants)
+    int last_ = -1;               // the last child with a duration
     int current_ = -1;            // child entered last
     bool currentRunning_ = false;  // started and not yet stopped
+    // The last child with a duration, kept running after instants behind it fired, so that an
+    // ease swinging past the end (elastic, back) still moves it; it stops with the sequence.
+    bool lastOpen_ = false;
 };
 
 // Runs its actions side by side; the duration is the longest one's, the shorter ones finish

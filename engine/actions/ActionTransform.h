@@ -5,7 +5,8 @@
 // "To" actions go from the node's state when they start to a fixed end and land on it exactly.
 // "By" actions add an amount. The position "By" actions (MoveBy, JumpBy, BezierBy) stack: each
 // update applies only its own progress and keeps whatever other actions moved the node since its
-// last update, so two MoveBy on one node add up.
+// last update, so two MoveBy on one node add up. Scale, rotation and skew actions set their value
+// from the one they found at the start, so the last one to update wins.
 #include "engine/actions/Action.h"
 #include "engine/base/Math.h"
 

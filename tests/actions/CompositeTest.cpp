@@ -223,3 +223,23 @@ TEST_F(ActionTest, ActionStartedByAnActionFirstStepsNextFrame) {
     EXPECT_NEAR(node->getPositionX(), 1, 1e-5);
     EXPECT_NEAR(other->getPositionX(), 1, 1e-5);
 }
+
+TEST_F(ActionTest, OvershootingEaseOnASequenceMovesItsEndChildrenAndFiresInstantsOnce) {
+    int calls = 0;
+    float lowest = 0, highestAfterCall = 0;
+    node->runAction(EaseBackIn::create(
+        Sequence::create(CallFunc::create([&] { ++calls; }), MoveBy::create(1, Vec2(100, 0)))));
+    node->runAction(EaseElasticOut::create(Sequence::create(MoveBy::create(1, Vec2(0, 100)), CallFunc::create([&] {
+        ++calls;
+        highestAfterCall = node->getPositionY();
+    }))));
+    for (int i = 0; i < 60; ++i) {
+        step(kFrame60);
+        lowest = std::min(lowest, node->getPositionX());
+        if (calls == 2) highestAfterCall = std::max(highestAfterCall, node->getPositionY());
+    }
+    EXPECT_EQ(calls, 2);
+    EXPECT_LT(lowest, -5);             // backs up below the start
+    EXPECT_GT(highestAfterCall, 101);  // still swings past the end after the call
+    EXPECT_EQ(node->getPosition(), Vec2(100, 100));
+}
