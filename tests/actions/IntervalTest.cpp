@@ -259,3 +259,14 @@ TEST_F(ActionTest, OrbitCameraLetsGoOfANodeLeftTurned) {
     node->runAction(OrbitCamera::create(0.1f, 1, 0, 0, 0, 0, 0));  // the next look-up drops it
     EXPECT_EQ(actiontest::ProbeNode::destroyed, 1);
 }
+
+TEST_F(ActionTest, BadFrameDeltasCountForNothing) {
+    node->runAction(MoveBy::create(0.5f, Vec2(10, 0)));
+    node->runAction(RepeatForever::create(RotateBy::create(1, 60)));
+    for (float bad : {NAN, -1.0f, INFINITY, -INFINITY}) step(bad);
+    EXPECT_EQ(node->getPosition(), Vec2(0, 0));
+    EXPECT_EQ(node->getRotation(), 0);
+    step(0.25f, 2);
+    EXPECT_EQ(node->getPosition(), Vec2(10, 0));
+    EXPECT_FLOAT_EQ(node->getRotation(), 30);
+}
