@@ -5,6 +5,8 @@
 
 #include "engine/core/Director.h"
 #include "engine/nodes/TextUtils.h"
+#include "engine/render/GLSupport.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
@@ -105,6 +107,22 @@ const FontLetter* FontAtlasTTF::letter(char32_t code) {
 
 float FontAtlasTTF::kerning(char32_t left, char32_t right) const { return font_->kerning(left, right); }
 
+Texture2D* FontAtlasTTF::pageTexture(int page) {
+    if (page < 0 || page >= pageCount()) return nullptr;
+    Page& p = pages_[size_t(page)];
+    // A texture made before a GL context existed has no GL name: upload again once there is one.
+    if (p.texture && p.texture->name() == 0 && gl::hasCurrentContext()) p.dirty = true;
+    if (!p.dirty && p.texture) return p.texture.get();
+    if (!p.texture) {
+        p.texture = Texture2D::createWithData(p.pixels.data(), PixelFormat::A8, pageSide_, pageSide_);
+        if (!p.texture) return nullptr;
+    } else if (!p.texture->initWithData(p.pixels.data(), PixelFormat::A8, pageSide_, pageSide_)) {
+        return nullptr;
+    }
+    p.dirty = false;
+    return p.texture.get();
+}
+
 // --- BMFont -------------------------------------------------------------------------------------
 
 FontAtlasBMFont* FontAtlasBMFont::create(const std::string& fntFile) {
@@ -119,6 +137,10 @@ FontAtlasBMFont* FontAtlasBMFont::createWithConfiguration(std::unique_ptr<BMFont
 FontAtlasBMFont::~FontAtlasBMFont() = default;
 
 bool FontAtlasBMFont::init(std::unique_ptr<BMFontConfiguration> config) {
+    // A font whose page images are missing could never draw: refuse it here, not at draw time.
+    for (int page = 0; page < config->pageCount(); ++page) {
+        if (!FileUtils::getInstance()->isFileExist(config->pagePath(page))) return false;
+    }
     config_ = std::move(config);
     pageFormat_ = PageFormat::ImageRGBA;
     fontSize_ = static_cast<float>(config_->fontSize());
@@ -144,6 +166,19 @@ bool FontAtlasBMFont::init(std::unique_ptr<BMFontConfiguration> config) {
         letters_.emplace(id, l);
     }
     return true;
+}
+
+Texture2D* FontAtlasBMFont::pageTexture(int page) {
+    if (page < 0 || page >= pageCount()) return nullptr;
+    if (textures_.empty()) {
+        textures_.resize(size_t(pageCount()));
+        textureTried_.assign(size_t(pageCount()), false);
+    }
+    if (!textureTried_[size_t(page)]) {
+        textureTried_[size_t(page)] = true;
+        textures_[size_t(page)] = TextureCache::getInstance()->addImage(config_->pagePath(page));
+    }
+    return textures_[size_t(page)].get();
 }
 
 const FontLetter* FontAtlasBMFont::letter(char32_t code) {

@@ -19,10 +19,9 @@
 #include "engine/base/Ref.h"
 #include "engine/nodes/BMFontConfiguration.h"
 #include "engine/nodes/FontFreeType.h"
+#include "engine/render/Texture2D.h"
 
 namespace engine {
-
-class Texture2D;
 
 struct FontLetter {
     float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // rectangle in the page
@@ -49,6 +48,9 @@ public:
     virtual const FontLetter* letter(char32_t code) = 0;
     virtual float kerning(char32_t left, char32_t right) const = 0;
     virtual int pageCount() const = 0;
+    // The page's texture, uploaded first when glyphs were added since the last call. Null when
+    // the page cannot be made (a missing page image, a page number out of range).
+    virtual Texture2D* pageTexture(int page) = 0;
 
 protected:
     FontAtlas() = default;
@@ -72,6 +74,7 @@ public:
     const FontLetter* letter(char32_t code) override;
     float kerning(char32_t left, char32_t right) const override;
     int pageCount() const override { return static_cast<int>(pages_.size()); }
+    Texture2D* pageTexture(int page) override;
 
     int pageSide() const { return pageSide_; }
     // The page's pixels (pageSide x pageSide bytes, rows top to bottom).
@@ -90,6 +93,7 @@ private:
         std::vector<uint8_t> pixels;
         int shelfX = 0, shelfY = 0, shelfHeight = 0;
         bool dirty = true;
+        RefPtr<Texture2D> texture;
     };
     // Finds room for a w x h rectangle (padding included); false when even a new page cannot hold it.
     bool place(int w, int h, int& page, int& x, int& y);
@@ -104,13 +108,14 @@ private:
 
 class FontAtlasBMFont : public FontAtlas {
 public:
-    // Autoreleased; null when the descriptor is missing or malformed.
+    // Autoreleased; null when the descriptor is missing or malformed, or a page image is missing.
     static FontAtlasBMFont* create(const std::string& fntFile);
     static FontAtlasBMFont* createWithConfiguration(std::unique_ptr<BMFontConfiguration> config);
 
     const FontLetter* letter(char32_t code) override;
     float kerning(char32_t left, char32_t right) const override;
     int pageCount() const override { return config_->pageCount(); }
+    Texture2D* pageTexture(int page) override;
 
     const BMFontConfiguration& configuration() const { return *config_; }
 
@@ -124,6 +129,8 @@ protected:
 private:
     std::unique_ptr<BMFontConfiguration> config_;
     std::unordered_map<char32_t, FontLetter> letters_;
+    std::vector<RefPtr<Texture2D>> textures_;  // loaded on first use
+    std::vector<bool> textureTried_;
 };
 
 // Atlases by font file and size, kept while the cache lives; labels retain what they use, so

@@ -36,6 +36,7 @@ public:
         return left == 'A' && right == 'V' ? -4.0f : 0.0f;
     }
     int pageCount() const override { return 1; }
+    Texture2D* pageTexture(int) override { return nullptr; }
 
 private:
     FontLetter cache_;
