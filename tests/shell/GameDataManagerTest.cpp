@@ -13,6 +13,8 @@ class GameDataTest : public ShellTest {
 protected:
     void SetUp() override {
         ShellTest::SetUp();
+        // Reached only now: its first use creates the store under the writable directory.
+        data = GameDataManager::getInstance();
         data->reload();
     }
     // A process start on the same writable directory.
@@ -20,7 +22,7 @@ protected:
         settings->reload();
         data->reload();
     }
-    GameDataManager* data = GameDataManager::getInstance();
+    GameDataManager* data = nullptr;
 };
 
 }  // namespace

@@ -3,8 +3,6 @@
 // application's assets as the assets directory.
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
 #include "support/TempDir.h"
@@ -15,10 +13,6 @@ protected:
         files->setWritablePath(writable.path());
         files->setSearchPaths({});
         files->setAssetsPath(TEST_ASSETS_DIR);
-        engine::UserDefault::getInstance()->reload();
-    }
-    void TearDown() override {
-        // Leave no path to a removed directory behind for the next test.
         engine::UserDefault::getInstance()->reload();
     }
 
