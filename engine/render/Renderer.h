@@ -7,10 +7,75 @@
 //   renderer->beginFrame(clearColour, projection);   // clears, sets the 2D projection
 //   scene->visit(renderer, Mat4(), 0);              // nodes add their commands
 //   renderer->endFrame();                           // draws and empties the queue
+//
+// Commands:
+//   addQuads / addTriangles  vertices in node space with the node's transform. The renderer
+//                            transforms them on the CPU into one frame buffer, so consecutive
+//                            commands with the same texture, program state (see
+//                            GLProgramState::drawsLike), blend function and global z become one
+//                            draw call, whatever their transforms.
+//   addBufferQuads           quads that live in a GL buffer of their own (sprite batches): one
+//                            draw call over a range of that buffer with the node's transform.
+//   addCustom                a function run at its place in the queue, for direct GL drawing.
+//                            The state cache is invalidated after it, so it may change any state;
+//                            stencil, scissor, frame buffer and viewport it changes stay changed
+//                            for what follows (clipping relies on that).
+//   pushGroup / popGroup     a nested queue drawn at its place between begin and end callbacks,
+//                            optionally with its own projection (render-to-texture).
+//
+// Within a queue, commands are drawn by global z (lower first), in queue order for equal z.
+// Geometry commands copy their vertices when they are added; textures and program states must
+// stay alive until the queue is drawn (nodes are retained by the scene for the whole frame).
+//
+// Commands added outside a frame wait for the next endFrame, or for flush(), which draws them at
+// once (render textures filled while a scene is being built). When no GL context is current,
+// drawing does nothing and the queue is dropped.
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/render/RenderTypes.h"
 
 namespace engine {
+
+class Texture2D;
+class GLProgramState;
+
+// What geometry is drawn with. A null program state draws nothing; a null texture binds none.
+struct DrawState {
+    Texture2D* texture = nullptr;
+    GLProgramState* programState = nullptr;
+    BlendFunc blend = BlendFunc::premultiplied();
+};
+
+// Quads kept in a GL vertex buffer owned by the caller: four vertices per quad in the order
+// tl, bl, tr, br, laid out as `layout` says. The renderer supplies the indices.
+struct BufferQuadsCommand {
+    DrawState state;
+    unsigned vertexBuffer = 0;
+    VertexLayout layout = VertexLayout::textured();
+    uint32_t firstQuad = 0;
+    uint32_t quadCount = 0;
+    Mat4 transform;
+    // Multiplies every vertex colour ("u_tint"); premultiplied, like vertex colours.
+    Color4F tint = Color4F(1, 1, 1, 1);
+    float globalZ = 0;
+};
+
+struct GroupCommand {
+    std::function<void()> onBegin;  // before the group's commands: bind a frame buffer, viewport, clear
+    std::function<void()> onEnd;    // after them: restore what onBegin changed
+    bool hasProjection = false;
+    Mat4 projection;                // the group's commands are drawn with it when hasProjection
+    float globalZ = 0;
+};
+
+struct RenderStats {
+    uint32_t drawCalls = 0;
+    uint64_t vertices = 0;
+};
 
 class Renderer {
 public:
@@ -19,10 +84,109 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // The frame's viewport in surface pixels (the director sets it before every frame).
-    void setViewport(int x, int y, int width, int height);
+    // Starts a frame: binds the default frame buffer, sets the viewport (when one was given),
+    // resets depth, culling and scissor, and clears colour, depth and stencil.
     void beginFrame(const Color4F& clearColour, const Mat4& projection);
+    // Draws the queue and empties it; the stats of the frame become lastFrameStats().
     void endFrame();
+    bool isInFrame() const { return inFrame_; }
+    // Draws what is queued now and empties the queue (does nothing while the queue is drawing).
+    void flush();
+
+    void addQuads(const DrawState& state, const Quad* quads, size_t quadCount, const Mat4& transform,
+                  float globalZ = 0);
+    // Triangles by index into `vertices` (indices past the vertex count are dropped with the command).
+    void addTriangles(const DrawState& state, const TexturedVertex* vertices, size_t vertexCount,
+                      const uint16_t* indices, size_t indexCount, const Mat4& transform, float globalZ = 0);
+    void addBufferQuads(const BufferQuadsCommand& command);
+    void addCustom(std::function<void()> draw, float globalZ = 0);
+    // Commands added until the matching popGroup go into the group.
+    void pushGroup(GroupCommand group);
+    void popGroup();
+
+    // Projection of what is being drawn now; custom commands read it. Groups with a projection
+    // push theirs while their commands are drawn.
+    const Mat4& projection() const { return projections_.back(); }
+    void pushProjection(const Mat4& projection) { projections_.push_back(projection); }
+    void popProjection();
+
+    // The frame's viewport in surface pixels, set by beginFrame; width 0 (the default) leaves the
+    // GL viewport as it is.
+    void setViewport(int x, int y, int width, int height);
+
+    // Draw calls and vertices of the last frame (everything drawn since the frame before it).
+    const RenderStats& lastFrameStats() const { return lastStats_; }
+
+    // Test hook: draw with 16-bit indices as on GL without 32-bit index support.
+    void setForceShortIndices(bool force) { forceShortIndices_ = force; }
+
+private:
+    enum class Kind : uint8_t { Geometry, Buffer, Custom, Group };
+    struct Item {
+        Kind kind;
+        float globalZ;
+        DrawState state;
+        uint32_t firstVertex, vertexCount;  // Geometry
+        uint32_t firstIndex, indexCount;    // Geometry; indices count from firstVertex
+        uint32_t payload;                   // index into buffers / customs / groups
+    };
+    struct Group {
+        GroupCommand command;
+        uint32_t queue;
+    };
+    struct Queue {
+        std::vector<Item> items;
+        bool hasGlobalZ = false;
+    };
+    // Everything queued for one pass. Two of them alternate so that commands added while one is
+    // drawing wait safely for the next pass.
+    struct Pending {
+        std::vector<Queue> queues;  // 0 is the top level; groups add more
+        uint32_t queueCount = 1;
+        std::vector<TexturedVertex> vertices;
+        std::vector<uint32_t> indices;
+        std::vector<BufferQuadsCommand> buffers;
+        std::vector<std::function<void()>> customs;
+        std::vector<Group> groups;
+        bool indexModeKnown = false;
+        bool wideIndices = false;  // 32-bit indices for the pass's geometry
+        void clear();
+    };
+
+    Queue& currentQueue() { return pending_.queues[queueStack_.back()]; }
+    bool wideIndicesNow() const;
+    uint32_t maxVerticesPerItem();
+    // An item for `vertexCount` new vertices with the state: the last item when they can join it.
+    Item& geometryItem(const DrawState& state, uint32_t vertexCount, float globalZ);
+    void drawPending();
+    void drawQueue(Pending& pass, uint32_t queueIndex);
+    void drawGeometry(const Item& item);
+    void drawBuffer(const Item& item, const BufferQuadsCommand& command);
+    void restoreAfterForeignGL();
+    bool ensureQuadIndices(uint32_t quads, bool wide);
+    void uploadFrameGeometry(const Pending& pass);
+
+    Pending pending_;
+    Pending drawing_;
+    std::vector<uint32_t> queueStack_{0};
+    std::vector<Mat4> projections_{Mat4()};
+    Mat4 frameProjection_;
+    bool inFrame_ = false;
+    bool isDrawing_ = false;
+    bool forceShortIndices_ = false;
+    bool passWideIndices_ = false;
+    int viewport_[4] = {0, 0, 0, 0};
+
+    // GL objects, made on first use with a context.
+    unsigned frameVertexBuffer_ = 0;
+    unsigned frameIndexBuffer_ = 0;
+    unsigned quadIndexBuffer_ = 0;
+    uint32_t quadIndexCapacity_ = 0;  // quads the shared index buffer covers
+    bool quadIndicesUint_ = false;
+    std::vector<uint16_t> shortIndices_;
+
+    RenderStats stats_;
+    RenderStats lastStats_;
 };
 
 }  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+// What the current GL context offers, and the extension entry points the engine uses.
+// Everything here is safe to call without a current context: queries then answer false / 0 and
+// the entry points do nothing. Capabilities are read once per context and remembered.
+
+namespace engine {
+namespace gl {
+
+// True when this thread has a current EGL context. The renderer and GL objects check it so that
+// the scene graph can run (in unit tests, before the surface exists) without GL.
+bool hasCurrentContext();
+
+// GL_OES_element_index_uint: 32-bit indices in glDrawElements.
+bool supportsUintIndices();
+// GL_OES_vertex_array_object: vertex array objects through the functions below.
+bool supportsVertexArrayObjects();
+// Texture side limit of the context (0 without a context).
+int maxTextureSize();
+
+void genVertexArrays(int count, unsigned* arrays);
+void bindVertexArray(unsigned array);
+void deleteVertexArrays(int count, const unsigned* arrays);
+
+}  // namespace gl
+}  // namespace engine
