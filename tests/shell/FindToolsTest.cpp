@@ -6,6 +6,7 @@
 
 #include "ShellFixture.h"
 #include "engine/base/PropertyList.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Random.h"
 #include "engine/core/Application.h"
 #include "engine/core/Node.h"
@@ -189,6 +190,7 @@ TEST_F(FindToolsTest, CircleThumbnailOfAMissingImageIsAnEmptyHolder) {
     engine::Node* holder = FindTools::setCircleImg("no/such.png", "LumenUIImage/finds_whiteCircle.png", "");
     ASSERT_NE(holder, nullptr);
     EXPECT_TRUE(holder->getChildren().empty());
+    engine::AutoreleasePool::instance().drain();
 }
 
 // ---- FindExternInterface ------------------------------------------------------------------------
