@@ -280,10 +280,11 @@ void CanvasNode::appendFill(const Vec2* corners, int count, const Color4F& fillC
     if (!out) return;
 
     // Texture coordinates per corner: the fixed table up to four corners, else the bounding box.
-    std::vector<Vec2> uv(static_cast<size_t>(count));
-    if (count <= 4) {
-        for (int i = 0; i < count; ++i) uv[size_t(i)] = kFillTexCoords[i];
-    } else {
+    // Rectangles (the picture's tiles) take the table with no allocation.
+    std::vector<Vec2> boxCoords;
+    const Vec2* uv = kFillTexCoords;
+    if (count > 4) {
+        boxCoords.resize(static_cast<size_t>(count));
         float minX = corners[0].x, maxX = minX, minY = corners[0].y, maxY = minY;
         for (int i = 1; i < count; ++i) {
             minX = std::fmin(minX, corners[i].x);
@@ -295,13 +296,15 @@ void CanvasNode::appendFill(const Vec2* corners, int count, const Color4F& fillC
         for (int i = 0; i < count; ++i) {
             float u = w > 0 ? (corners[i].x - minX) / w : 0;
             float v = h > 0 ? 1 - (corners[i].y - minY) / h : 0;
-            uv[size_t(i)] = Vec2(u, v);
+            boxCoords[size_t(i)] = Vec2(u, v);
         }
+        uv = boxCoords.data();
     }
-    for (int i = 0; i + 2 < count; ++i) {
-        for (int corner : {0, i + 1, i + 2}) {
-            *out++ = vertex(corners[corner], fillColor, uv[size_t(corner)].x, uv[size_t(corner)].y);
-        }
+    const CanvasVertex first = vertex(corners[0], fillColor, uv[0].x, uv[0].y);
+    for (int i = 1; i + 1 < count; ++i) {
+        *out++ = first;
+        *out++ = vertex(corners[i], fillColor, uv[i].x, uv[i].y);
+        *out++ = vertex(corners[i + 1], fillColor, uv[i + 1].x, uv[i + 1].y);
     }
     if (!border) return;
 
