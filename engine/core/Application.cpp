@@ -1,16 +1,13 @@
 #include "engine/core/Application.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
+
+#include "engine/platform/Device.h"
 
 namespace engine {
 namespace {
 Application* g_application = nullptr;
-std::string& languageCode() {
-    static std::string code = "en";
-    return code;
-}
 }  // namespace
 
 Application::Application() { g_application = this; }
@@ -21,19 +18,12 @@ Application::~Application() {
 
 Application* Application::getInstance() { return g_application; }
 
-std::string Application::getCurrentLanguageCode() { return languageCode(); }
+// The device keeps the language the host reported; the application only reads it.
+std::string Application::getCurrentLanguageCode() { return Device::getLanguageCode(); }
 
-void Application::setCurrentLanguageCode(const std::string& code) {
-    // Keep the language part of tags like "pt-BR" or "zh_CN", lower case.
-    std::string lang;
-    for (char c : code) {
-        if (c == '-' || c == '_') break;
-        lang.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-    }
-    languageCode() = lang.empty() ? "en" : lang;
-}
+void Application::setCurrentLanguageCode(const std::string& code) { Device::setLanguageCode(code); }
 
-LanguageType Application::getCurrentLanguage() { return languageFromCode(languageCode()); }
+LanguageType Application::getCurrentLanguage() { return languageFromCode(getCurrentLanguageCode()); }
 
 LanguageType Application::languageFromCode(const std::string& code) {
     static const std::pair<const char*, LanguageType> table[] = {

@@ -1,0 +1,330 @@
+#include "engine/net/HttpClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <set>
+#include <thread>
+
+#include "engine/core/Scheduler.h"
+#include "support/HttpTestServer.h"
+
+namespace {
+
+using engine::HttpClient;
+using engine::HttpMethod;
+using engine::HttpRequest;
+using engine::HttpResponse;
+using testing_support::HttpTestReply;
+using testing_support::HttpTestRequest;
+using testing_support::HttpTestServer;
+
+// What one request's callback saw.
+struct Outcome {
+    bool done = false;
+    HttpResponse response;
+    std::thread::id thread;
+};
+
+// Polls `pred` until it holds or the time is up; with `drain` the engine-thread queue is run on
+// every turn, as the engine's frame loop would.
+template <class Pred>
+bool waitUntil(Pred pred, bool drain = true, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    for (;;) {
+        if (drain) engine::drainEngineThreadQueue();
+        if (pred()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+// The routes of the test server:
+//   /echo...        200, body "<method>\n<target>\n<request body>"
+//   /status/<n>     status n, body "status <n>"
+//   /big/<n>        n bytes with a length; /chunked/<n> the same in chunks
+//   /hold...        waits for release(), then 200 "held"
+//   /redirect       302 to /echo?from=redirect; /redirect-ftp 302 to an ftp URL
+//   /garbage        bytes that are not an HTTP answer
+HttpTestReply reply(int status, std::string body) {
+    HttpTestReply r;
+    r.status = status;
+    r.body = std::move(body);
+    return r;
+}
+
+HttpTestReply route(HttpTestServer& server, const HttpTestRequest& r) {
+    const std::string& t = r.target;
+    auto startsWith = [&t](const char* p) { return t.rfind(p, 0) == 0; };
+    if (startsWith("/echo")) return reply(200, r.method + "\n" + t + "\n" + r.body);
+    if (startsWith("/status/")) {
+        const int code = std::stoi(t.substr(8));
+        return reply(code, "status " + std::to_string(code));
+    }
+    if (startsWith("/big/")) return reply(200, std::string(std::stoul(t.substr(5)), 'x'));
+    if (startsWith("/chunked/")) {
+        HttpTestReply chunked = reply(200, std::string(std::stoul(t.substr(9)), 'y'));
+        chunked.chunked = true;
+        return chunked;
+    }
+    if (startsWith("/hold")) {
+        server.holdUntilReleased();
+        return reply(200, "held");
+    }
+    if (t == "/redirect" || t == "/redirect-ftp") {
+        HttpTestReply redirect = reply(302, "");
+        redirect.headers.emplace_back("Location", t == "/redirect" ? "/echo?from=redirect" : "ftp://127.0.0.1/x");
+        return redirect;
+    }
+    if (t == "/garbage") {
+        HttpTestReply garbage;
+        garbage.raw = "this is not an HTTP answer\r\n\r\n";
+        return garbage;
+    }
+    return reply(404, "no route");
+}
+
+class HttpClientTest : public ::testing::Test {
+protected:
+    HttpClientTest() : server([this](const HttpTestRequest& r) { return route(server, r); }) {}
+
+    void SetUp() override {
+        HttpClient::destroyInstance();  // fresh client with default settings
+        engine::drainEngineThreadQueue();
+    }
+    void TearDown() override {
+        HttpClient::destroyInstance();
+        server.release();
+        engine::drainEngineThreadQueue();
+    }
+
+    std::shared_ptr<Outcome> makeRequest(HttpRequest& req, std::string url, HttpMethod method = HttpMethod::Get,
+                                         std::string body = {}, std::string tag = {}) {
+        auto outcome = std::make_shared<Outcome>();
+        req.url = std::move(url);
+        req.method = method;
+        req.body = std::move(body);
+        req.tag = std::move(tag);
+        req.callback = [outcome](const HttpResponse& r) {
+            outcome->done = true;
+            outcome->response = r;
+            outcome->thread = std::this_thread::get_id();
+        };
+        return outcome;
+    }
+
+    std::shared_ptr<Outcome> send(std::string url, HttpMethod method = HttpMethod::Get, std::string body = {},
+                                  std::string tag = {}) {
+        HttpRequest req;
+        auto outcome = makeRequest(req, std::move(url), method, std::move(body), std::move(tag));
+        HttpClient::getInstance()->send(std::move(req));
+        return outcome;
+    }
+
+    std::shared_ptr<Outcome> sendImmediate(std::string url) {
+        HttpRequest req;
+        auto outcome = makeRequest(req, std::move(url));
+        HttpClient::getInstance()->sendImmediate(std::move(req));
+        return outcome;
+    }
+
+    // Sends, waits for the completion and returns what it saw.
+    HttpResponse fetch(std::string url, HttpMethod method = HttpMethod::Get, std::string body = {}) {
+        auto outcome = send(std::move(url), method, std::move(body));
+        EXPECT_TRUE(waitUntil([&] { return outcome->done; })) << "no completion";
+        return outcome->response;
+    }
+
+    static std::set<std::string> headerNames(const HttpTestRequest& r) {
+        std::set<std::string> names;
+        for (const auto& h : r.headers) names.insert(h.first);
+        return names;
+    }
+
+    HttpTestServer server;
+};
+
+TEST_F(HttpClientTest, GetCompletesOnTheEngineThreadOnlyWhenTheQueueRuns) {
+    auto outcome = send(server.url("/echo?a=1&b=two"), HttpMethod::Get, {}, "board");
+
+    // The answer arrives and waits in the engine-thread queue until the next tick.
+    ASSERT_TRUE(waitUntil([] { return engine::pendingEngineThreadFunctions() > 0; }, false));
+    EXPECT_FALSE(outcome->done);
+    engine::drainEngineThreadQueue();
+    ASSERT_TRUE(outcome->done);
+
+    EXPECT_EQ(std::this_thread::get_id(), outcome->thread);
+    const HttpResponse& r = outcome->response;
+    EXPECT_TRUE(r.succeed);
+    EXPECT_EQ(200, r.responseCode);
+    EXPECT_EQ("", r.errorBuffer);
+    EXPECT_EQ("GET\n/echo?a=1&b=two\n", r.body);
+    EXPECT_EQ("board", r.tag);
+
+    const auto received = server.requests();
+    ASSERT_EQ(1u, received.size());
+    EXPECT_EQ((std::set<std::string>{"host", "accept"}), headerNames(received[0]));
+}
+
+TEST_F(HttpClientTest, PostSendsTheBodyExactlyAsGiven) {
+    const std::string bodies[] = {
+        "info={\"uid\":\"7\",\"name\":\"\xC3\xA9\"}",
+        std::string("bin\0\xFF\x01|", 7),
+        "",
+        std::string(2 * 1024 * 1024 + 3, 'p'),  // large enough for curl to think of "Expect"
+    };
+    for (const std::string& body : bodies) {
+        const HttpResponse r = fetch(server.url("/echo/commit?uid=7&tag=All"), HttpMethod::Post, body);
+        EXPECT_TRUE(r.succeed) << r.errorBuffer;
+        EXPECT_EQ("POST\n/echo/commit?uid=7&tag=All\n" + body, r.body) << "body of " << body.size() << " bytes";
+        const HttpTestRequest last = server.requests().back();
+        EXPECT_EQ((std::set<std::string>{"host", "accept", "content-length", "content-type"}), headerNames(last));
+        ASSERT_NE(nullptr, last.header("content-type"));
+        EXPECT_EQ("application/x-www-form-urlencoded", *last.header("content-type"));
+    }
+}
+
+TEST_F(HttpClientTest, NonSuccessStatusesCarryCodeAndBody) {
+    for (int code : {404, 500, 302 /* a redirect without a target */}) {
+        const HttpResponse r = fetch(server.url("/status/" + std::to_string(code)));
+        EXPECT_FALSE(r.succeed) << code;
+        EXPECT_EQ(code, r.responseCode);
+        EXPECT_EQ("status " + std::to_string(code), r.body);
+        EXPECT_EQ("HTTP status " + std::to_string(code), r.errorBuffer);
+    }
+}
+
+TEST_F(HttpClientTest, TransportFailuresHaveNoCodeAndSayWhy) {
+    const std::string urls[] = {
+        "http://127.0.0.1:" + std::to_string(testing_support::closedLoopbackPort()) + "/x",  // refused
+        server.url("/garbage"),
+        server.url("/redirect-ftp"),
+    };
+    for (const std::string& url : urls) {
+        const HttpResponse r = fetch(url);
+        EXPECT_FALSE(r.succeed) << url;
+        EXPECT_FALSE(r.errorBuffer.empty()) << url;
+        EXPECT_EQ("", r.body) << url;
+        if (url.find("redirect") == std::string::npos) {
+            EXPECT_EQ(0, r.responseCode) << url;
+        }
+    }
+}
+
+TEST_F(HttpClientTest, RedirectsAreFollowed) {
+    const HttpResponse r = fetch(server.url("/redirect"));
+    EXPECT_TRUE(r.succeed) << r.errorBuffer;
+    EXPECT_EQ("GET\n/echo?from=redirect\n", r.body);
+}
+
+TEST_F(HttpClientTest, BodiesOverTheCapFail) {
+    HttpClient::getInstance()->setMaxResponseSize(1000);
+    struct Case {
+        const char* path;
+        bool succeed;
+    } cases[] = {{"/big/1000", true}, {"/big/1001", false}, {"/chunked/1000", true}, {"/chunked/1001", false},
+                 {"/chunked/100000", false}};
+    for (const Case& c : cases) {
+        const HttpResponse r = fetch(server.url(c.path));
+        EXPECT_EQ(c.succeed, r.succeed) << c.path << ": " << r.errorBuffer;
+        if (c.succeed) {
+            EXPECT_EQ(1000u, r.body.size());
+        } else {
+            EXPECT_EQ("response body larger than 1000 bytes", r.errorBuffer) << c.path;
+            EXPECT_EQ("", r.body);
+        }
+    }
+}
+
+TEST_F(HttpClientTest, UnsupportedUrlsFailAtOnceButStillCompleteOnTheEngineThread) {
+    const char* urls[] = {"ftp://127.0.0.1/x", "file:///etc/passwd", "", "127.0.0.1/x", "http://",
+                          "javascript:alert(1)", "http://127.0.0.1/a b", "http://127.0.0.1/\r\nX: y"};
+    for (const char* url : urls) {
+        HttpRequest req;
+        auto outcome = makeRequest(req, url, HttpMethod::Get, {}, "t");
+        HttpClient::getInstance()->sendImmediate(std::move(req));
+        EXPECT_FALSE(outcome->done) << url;
+        EXPECT_EQ(1u, engine::drainEngineThreadQueue()) << url;
+        ASSERT_TRUE(outcome->done) << url;
+        EXPECT_FALSE(outcome->response.succeed);
+        EXPECT_EQ(0, outcome->response.responseCode);
+        EXPECT_FALSE(outcome->response.errorBuffer.empty());
+        EXPECT_EQ("t", outcome->response.tag);
+    }
+    HttpClient::getInstance()->send(HttpRequest{"gopher://x", HttpMethod::Get, {}, {}, nullptr});  // no callback
+    EXPECT_EQ(0u, engine::drainEngineThreadQueue());
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST_F(HttpClientTest, QueuedRequestsRunOneAfterAnotherWhileImmediateOnesDoNotWait) {
+    auto first = send(server.url("/hold?1"));
+    auto second = send(server.url("/echo?2"));
+    auto third = send(server.url("/echo?3"));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+
+    // The queue is blocked behind the held request; an immediate request goes past it.
+    auto immediate = sendImmediate(server.url("/echo?now"));
+    ASSERT_TRUE(waitUntil([&] { return immediate->done; }));
+    EXPECT_TRUE(immediate->response.succeed);
+    EXPECT_FALSE(first->done || second->done || third->done);
+    ASSERT_EQ(2u, server.requests().size());  // /echo?2 has not been sent yet
+
+    server.release();
+    ASSERT_TRUE(waitUntil([&] { return third->done; }));
+    EXPECT_TRUE(first->done && second->done);
+    EXPECT_EQ("held", first->response.body);
+    EXPECT_EQ("GET\n/echo?3\n", third->response.body);
+
+    std::vector<std::string> order;
+    for (const auto& r : server.requests()) order.push_back(r.target);
+    EXPECT_EQ((std::vector<std::string>{"/hold?1", "/echo?now", "/echo?2", "/echo?3"}), order);
+}
+
+TEST_F(HttpClientTest, CompletionsArriveInSendingOrder) {
+    std::vector<int> order;
+    for (int i = 0; i < 8; ++i) {
+        HttpRequest req;
+        req.url = server.url("/echo?i=" + std::to_string(i));
+        req.callback = [&order, i](const HttpResponse& r) {
+            EXPECT_TRUE(r.succeed);
+            order.push_back(i);
+        };
+        HttpClient::getInstance()->send(std::move(req));
+    }
+    ASSERT_TRUE(waitUntil([&] { return order.size() == 8; }));
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}), order);
+}
+
+TEST_F(HttpClientTest, TotalTimeoutEndsASlowRequest) {
+    HttpClient::getInstance()->setTotalTimeoutMs(300);
+    const HttpResponse r = fetch(server.url("/hold"));
+    EXPECT_FALSE(r.succeed);
+    EXPECT_EQ(0, r.responseCode);
+    EXPECT_NE(std::string::npos, r.errorBuffer.find("timed out")) << r.errorBuffer;
+}
+
+TEST_F(HttpClientTest, ShutdownAbortsTransfersAndDropsTheirCompletions) {
+    // One answer already waiting in the engine-thread queue ...
+    auto answered = sendImmediate(server.url("/echo?early"));
+    ASSERT_TRUE(waitUntil([] { return engine::pendingEngineThreadFunctions() > 0; }, false));
+    // ... two transfers in flight (queued and immediate, running side by side) and one still queued.
+    auto queuedHeld = send(server.url("/hold?q"));
+    auto queuedWaiting = send(server.url("/echo?later"));
+    auto immediateHeld = sendImmediate(server.url("/hold?i"));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 2; }, false));
+
+    HttpClient::destroyInstance();  // returns without waiting for the held answers
+    engine::drainEngineThreadQueue();
+    EXPECT_FALSE(answered->done || queuedHeld->done || queuedWaiting->done || immediateHeld->done);
+
+    // The workers are joined, so nothing can be posted later either.
+    EXPECT_EQ(0u, engine::pendingEngineThreadFunctions());
+    server.release();
+
+    // A new client works.
+    const HttpResponse r = fetch(server.url("/echo?again"));
+    EXPECT_TRUE(r.succeed);
+    EXPECT_EQ("GET\n/echo?again\n", r.body);
+}
+
+}  // namespace
