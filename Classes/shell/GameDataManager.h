@@ -49,6 +49,8 @@ public:
     bool hasAd = true;
     // Booster uses in the current picture.
     int pictureItemUses = 0;
+    // A picture opens: its booster uses count from 0 again.
+    void resetItemUsed() { pictureItemUses = 0; }
     int gold = 100;
     // The game's key-value store "gkv", owned for the life of the process.
     std::unique_ptr<KV> kv;

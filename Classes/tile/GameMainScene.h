@@ -1,0 +1,315 @@
+#pragma once
+// The colour-by-number scene: a picture file becomes a square grid of tiles drawn by four sprite
+// batches, and the player colours it tile by tile.
+//
+//   GameMainScene* scene = GameMainScene::createScene();
+//   engine::Director::getInstance()->replaceScene(scene);
+//   scene->initTileMap(pictureFile, saveName, false);   // false: a missing or bad file, no grid
+//
+// The grid. A picture's numbered cells are cut to their bounding box, padded to a square of
+// `side` places and given a margin of 5 empty places on every side, so the grid is N x N with
+// N = side + 10. It is stored as plain row-major arrays (index = row x N + column, row 0 at the
+// top): `tiles`, `doneFlags`, `appliedColours`. A tile sits at x = column x 128 + 64 and
+// y = (N - 1 - row) x 128 + 64 in layer space.
+//
+// The layers. Four sprite batches that always share one scale and position, drawn in this order:
+// `baseLayer` (grey tiles), `numberLayer` (numbers cut from one pre-rendered atlas), then
+// `highlightLayer` (the veil over the selected colour's open tiles) and `colouredLayer` (coloured
+// tiles under the paper texture). The whole grid costs four draw calls; per-tile work is a few
+// bytes of vertex data for the tiles that change, nothing for a frame in which nothing changed.
+//
+// Where the code lives, one concern per source file:
+//   GameMainScene.cpp            creation, opening a picture, grid, layers, paper texture, destructor
+//   GameMainSceneColouring.cpp   colour selection, the colouring step, counts, history, completion,
+//                                the report to the host and the error finder
+//   GameMainSceneView.cpp        moving and scaling the layers together
+//   GameMainSceneTouch.cpp       touch handling (gestures: tap, paint, pan, pinch)
+//   GameMainSceneProgress.cpp    progress files, restore, tear-down, restart, replay
+//   GameMainSceneBoosters.cpp    wand and bomb boosters, gifts, the hidden bomb mode
+//   GameMainSceneCapture.cpp     capture and timelapse frames
+//   GameMainSceneGuide.cpp       tutorial hooks
+//
+// A scene without a grid (missing, empty or malformed picture file, a picture without a tile, a
+// refused save name) does nothing in every operation on its grid, layers or progress.
+//
+// Engine thread only.
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/nodes/SpriteBatchNode.h"
+#include "engine/render/Texture2D.h"
+#include "qelCore/base/CreateT.h"
+#include "qelCore/scene/BaseScene.h"
+#include "qelCore/ui/UICustomBase.h"
+#include "tile/ParseFile.h"
+
+namespace qel {
+class MainForm;
+}
+
+// The running timelapse (capture and timelapse frames); null while none runs.
+struct TileVideoState;
+
+class GameMainScene : public cc::CreateT<GameMainScene, cc::BaseScene> {
+public:
+    // One place of the grid. The sprites belong to their layers; all four are null for a place
+    // without a tile, and `numberSprite` is also null for numbers the atlas has no cell for (65
+    // and above: their number stays blank).
+    struct TileData {
+        int8_t colour = 0;  // colour number, 0 for a place without a tile
+        engine::BatchSprite* baseSprite = nullptr;
+        engine::BatchSprite* highlightSprite = nullptr;
+        engine::BatchSprite* numberSprite = nullptr;
+        engine::BatchSprite* colouredSprite = nullptr;
+    };
+
+    // One colouring step of the history. `colourValue` is negative for a wrong colour; the two
+    // flags are false for every step the game makes (the history file keeps them).
+    struct ColourData {
+        int row = 0;
+        int column = 0;
+        int colourValue = 0;
+        bool flagA = false;
+        bool flagB = false;
+    };
+
+    // A form this scene can open by name, and how it is built from the framework's creator
+    // parameters (null when the form's initialisation fails).
+    struct FormEntry {
+        const char* name;
+        cc::UIBase* (*create)(cc::CustomControlCreateFuncParameters&& params);
+    };
+
+    static constexpr float kTilePitch = 128.0f;   // layer units between tile centres
+    static constexpr float kTileScale = 2.0f;     // tile images are drawn at twice their pixels
+    static constexpr int kMargin = 5;             // empty places around the picture
+    static constexpr int kAtlasColumns = 8;       // number atlas cells per row
+    static constexpr int kAtlasMaxNumbers = 64;   // numbers the atlas holds (8 x 8 cells)
+    static constexpr int kWrongOpacity = 40;      // a wrongly coloured tile, live
+    static constexpr const char* kTileImage = "tile_normal.png";
+    static constexpr const char* kHighlightImage = "tile_pressed.png";
+    static constexpr const char* kNumberFont = "fonts/mag.fnt";
+    static constexpr const char* kNumberStrip = "fonts/number_0.png";
+
+    // Allocates, constructs and initialises the scene; null on failure. Deferred-release.
+    static GameMainScene* createScene();
+    // Framework start, then the largest zoom from the GL view.
+    bool init() override;
+    // Pauses the node, then saves (the engine pauses a scene that goes to the background or
+    // leaves the scene graph).
+    void pause() override;
+
+    // The forms this scene registers, in registration order; "game" (the colouring HUD) is the
+    // one made current. Forms of later screens join the table in GameMainScene.cpp.
+    static const std::vector<FormEntry>& formRegistry();
+
+    // A save name names files in the writable directory: refused when empty, holding a path
+    // separator ('/' or '\\'), "..", or a NUL.
+    static bool isSafeSaveName(const std::string& name);
+
+    // ---- opening a picture ---------------------------------------------------------------------
+    // Opens a picture: booster uses reset, the save deleted when asked, the bootstrap with the
+    // HUD, the file read and the grid and layers built. False when the scene ends up without a
+    // grid (bad save name, missing, empty or malformed file, no tile, missing tile images).
+    bool initTileMap(const std::string& pictureFile, const std::string& saveName, bool deleteSave);
+    // The framework start-up of this scene: data files, texts, the form registry, HUD current.
+    void initUI();
+    // Clears a previous picture and makes sure the tile and digit images are in the texture cache.
+    void funcBeforeCreateTileMap();
+    // `palette` from the file's palette texts, and the HUD's colour blocks.
+    void buildColor_(const std::vector<std::string>& paletteTexts);
+    // `numberAtlas`: the numbers 1 to min(palette size - 1, 64) on tile images, 8 per row.
+    void createTexture();
+    // The square grid from the file's rows (see the header comment).
+    void initTileDataVec(const std::vector<std::vector<std::string>>& rows);
+    // The tile sprites and `numberLayer`.
+    void createTileMap(const Tools::ParseFile::FileData& data);
+    void createTileNode();
+    // Switches the paper texture of every coloured tile at once; an image that does not load
+    // falls back to "tex/def_.png".
+    void setTexture(const std::string& path);
+
+    bool hasGrid() const { return baseLayer.get() != nullptr; }
+    int gridRows() const { return rows_; }
+    int gridColumns() const { return columns_; }
+    // Null outside the grid.
+    const TileData* tileAt(int row, int column) const;
+    bool isInsideGrid(int row, int column) const {
+        return row >= 0 && column >= 0 && row < rows_ && column < columns_;
+    }
+    int placeIndex(int row, int column) const { return row * columns_ + column; }
+    // Grey of an uncoloured tile of a palette colour: (v, v, v), v = floor((r + g + b) / 3) x 0.44
+    // + 144, at most 255.
+    static engine::Color3B greyOf(const engine::Color3B& colour);
+    // Position of a place's tile in layer space.
+    engine::Vec2 tilePosition(int row, int column) const;
+
+    // ---- colouring (GameMainSceneColouring.cpp) ----------------------------------------------
+    // Selects colour c (ignored unless 0 <= c < palette size) and highlights its open tiles.
+    void setClickColor(int colour);
+    // Shows the highlight of every open tile of the colour (and hides the previous ones).
+    void highlight(int colour);
+    // The colouring step at a point in world coordinates; true when a tile was coloured (right
+    // or wrong).
+    bool clickTile(const engine::Vec2& worldPoint);
+    // The right-or-wrong step on one place (the tap and the delayed press share it); true when the
+    // place was open and got the selected colour.
+    bool colourPlace_(int row, int column);
+    // Colours one tile correctly with k.
+    void clickColour(int colour, int row, int column);
+    void computeColorCount(int colour);
+    void judgeColorComplete(int colour);
+    // Completion check, then the report.
+    void returnData(int colour, bool boosterUsed);
+    // Drawing time, score, booster accounting and the report to the host.
+    void reportData_(int colour, bool boosterUsed);
+    // Zooms to the next wrong tile, or tells the player there is none.
+    void findError();
+    // Appends a history record by the history rule (nothing in the game calls it).
+    void reportData(int row, int column, int colourValue, bool flagA, bool flagB);
+    // The history rule: append unless the last record has the same row, column and colour value.
+    void appendHistory_(int row, int column, int colourValue, bool flagA, bool flagB);
+    // Every tile is coloured correctly.
+    bool isPictureComplete() const { return tileCount > 0 && progress >= 1.0f; }
+
+    // ---- moving and scaling the layers (GameMainSceneView.cpp) -------------------------------
+    // Moves the four layers (they take the base layer's scale); with makeHome the point becomes
+    // `homePosition`. Nothing without a grid.
+    void setTileMapPosition(float x, float y, bool makeHome);
+    // The other layers follow the base layer's scale v and position; the numbers fade in.
+    void scaleTileNodes_(float scale);
+    // The host passes these when it opens a picture; the scene keeps its own zoom range and pan
+    // factor, so they change nothing.
+    void setMaxScale(float scale);
+    void setLimitHeight(float limitA, float limitB);
+    void setMoveScale(float factor);
+
+    // ---- touch (GameMainSceneTouch.cpp) ------------------------------------------------------
+    // Installs the touch handling on a built grid.
+    void interaction();
+
+    // ---- progress files (GameMainSceneProgress.cpp) ------------------------------------------
+    void saveToXML();
+    void readFormXML();
+    // Removes the grid file <writable>/<saveName>.xml (history and wrong-count files stay).
+    void deleteXML(const std::string& saveName);
+    // Stores 0 as the picture's drawing time.
+    void clearCurrentSaveTime();
+    // Tears the picture down: layers, sprites, the UI root and every colouring state.
+    void clearScene();
+
+    // ---- boosters (GameMainSceneBoosters.cpp) ------------------------------------------------
+    void useWand(bool armed);
+    void useBoom(bool armed);
+    void receiveGifts(int wands, int bombs);
+
+    // ---- capture and timelapse (GameMainSceneCapture.cpp) ------------------------------------
+    // Writes a 512 x 512 PNG of the picture at path and calls done with it; false when not started.
+    bool captureOld(const std::string& path, std::function<void(const std::string&)> done);
+    // Draws one timelapse frame; true once the video is complete.
+    bool videoFrame();
+
+    // ---- tutorial (GameMainSceneGuide.cpp) ---------------------------------------------------
+    void startGuide();
+
+    // ==== picture model =========================================================================
+    std::string saveName;
+    std::vector<engine::Color3B> palette;     // index = colour number; entry 0 never a tile's
+    std::vector<TileData> tiles;              // rows_ x columns_, row-major
+    std::vector<uint8_t> doneFlags;           // 1: no tile, or coloured correctly
+    std::vector<int32_t> appliedColours;      // 0 none, n right colour n, -n wrong colour n
+    std::vector<std::vector<int32_t>> placesByColour;  // per colour number, its places in row-major order
+    std::unordered_map<int, int> colourTotals;         // colour number -> tiles of that colour
+    int tileCount = 0;
+    engine::RefPtr<engine::SpriteBatchNode> baseLayer;
+    engine::RefPtr<engine::SpriteBatchNode> highlightLayer;
+    engine::RefPtr<engine::SpriteBatchNode> numberLayer;
+    engine::RefPtr<engine::SpriteBatchNode> colouredLayer;
+    engine::RefPtr<engine::Texture2D> numberAtlas;
+    // The node the layers are added to: the HUD's "or27", or a node of this scene at the middle of
+    // the visible area when the HUD has none.
+    engine::RefPtr<engine::Node> pictureHolder;
+    float fitScale = 1.0f;
+    float maxScale = 1.0f;
+    engine::Vec2 homePosition;
+    engine::Size mapSize;
+    int16_t pictureWidth = 0;
+    int16_t pictureHeight = 0;
+    int16_t cropLeft = 0;
+    int16_t cropTop = 0;
+
+    // ==== colouring =============================================================================
+    int selectedColour = 5;
+    engine::Color3B selectedTint;
+    engine::Color3B highlightColour = engine::Color3B(0, 0, 0);
+    int highlightOpacity = 51;
+    std::vector<int32_t> highlightedPlaces;   // place indices whose highlight sprite is shown
+    int colouredCount = 0;
+    int errorCount = 0;
+    float progress = 0.0f;
+    std::unordered_map<int, int> doneCounts;  // colour number -> tiles coloured correctly
+    std::map<int, bool> colourComplete;       // colour number -> every tile of it coloured
+    bool completed = false;
+    std::vector<ColourData> history;
+    int errorCursor = -1;
+    int32_t drawingStart = 0;
+    int32_t drawingBase = 0;
+    bool clickInProgress = false;
+
+    // ==== touch, zoom and pan ===================================================================
+    float panFactor = 1.2f;
+    int beganTouchCount = 0;
+    int movedTouchCount = 0;
+    int endedTouchCount = 0;
+    engine::Vec2 beganLocation;
+    bool tapAllowed = true;
+    bool gestureReset = false;
+    bool guideActive = false;
+    int numberOpacity = 0;
+    bool inputLocked = false;
+    bool vibrationEnabled = false;
+
+    // ==== progress files and replay =============================================================
+    bool replaying = false;
+    int replayIndex = 0;
+
+    // ==== boosters ==============================================================================
+    bool wandArmed = false;
+    bool bombArmed = false;
+    bool boosterRunning = false;
+    bool unlimitedBombMode = false;
+
+    // ==== capture and timelapse =================================================================
+    TileVideoState* videoState = nullptr;  // owned; freed by releaseVideoState_
+
+protected:
+    GameMainScene() = default;
+    ~GameMainScene() override;
+    template <class, class>
+    friend class cc::CreateT;
+
+private:
+    // Hooks of the later concerns, each defined in its concern's file.
+    void noteColourSelection_(int colour);                 // boosters: the hidden mode watches selections
+    void reportBoosterUse_(bool pictureComplete);          // boosters: one use of the armed booster
+    void onGuideTileColoured_();                           // tutorial: a tile coloured by dragging
+    void onGuideZoom_(float scale);                        // tutorial: the zoom step watches the scale
+    void releaseVideoState_();                             // capture: frees videoState
+
+    bool buildGrid_(const Tools::ParseFile::FileData& data);
+    bool createLayers_();
+    engine::Texture2D* paperTexture_(const std::string& path) const;
+    void releaseGrid_();
+    qel::MainForm* hud_() const;
+
+    int rows_ = 0;
+    int columns_ = 0;
+};

@@ -1,0 +1,27 @@
+#include "tile/TilePictureOpener.h"
+
+#include "engine/core/Director.h"
+#include "shell/SceneGlobals.h"
+#include "tile/GameMainScene.h"
+
+namespace qel {
+
+GameMainScene* openTilePicture(const std::string& pictureFile, const std::string& saveName, bool deleteSave,
+                               float x, float y, float maxScale, float limitA, float limitB, float panFactor) {
+    GameMainScene* scene = GameMainScene::createScene();
+    if (!scene) return nullptr;
+    _gameMainScene = scene;
+    // The engine destroys a replaced scene only at its next frame; the dot scene's global must
+    // not outlive its place as the open picture.
+    dotScene_ = nullptr;
+    engine::Director::getInstance()->replaceScene(scene);
+    scene->initTileMap(pictureFile, saveName, deleteSave);
+    scene->setTileMapPosition(x, y, true);
+    scene->setMaxScale(maxScale);
+    scene->setLimitHeight(limitA, limitB);
+    scene->setMoveScale(panFactor);
+    scene->readFormXML();
+    return scene;
+}
+
+}  // namespace qel

@@ -1,0 +1,99 @@
+#include "TileTestSupport.h"
+
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scheduler.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/Settings.h"
+#include "qelCore/base/AssetReader.h"
+#include "qelCore/ui/UIScreen.h"
+#include "shell/FindExternInterface.h"
+#include "shell/GameDataManager.h"
+#include "shell/SceneGlobals.h"
+#include "support/GLTestSupport.h"
+#include "tile/GameMainScene.h"
+#include "tile/TexManager.h"
+
+namespace tiletest {
+
+const std::vector<std::string> kExampleRows = {"0 1 2 0", "0 2 1 0", "0 1 1 0"};
+
+std::string pictureText(const std::vector<std::string>& rows, const std::vector<std::string>& colours) {
+    std::string text = "line 0 0\n";
+    for (const std::string& row : rows) text += row + " \n";
+    text += "line " + std::to_string(colours.size()) + "\n";
+    for (size_t i = 0; i < colours.size(); ++i) text += "#" + colours[i] + "FF " + std::to_string(i + 1) + "\n";
+    return text;
+}
+
+void TileTest::SetUp() {
+    writable = dir.path() + "w/";
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->createDirectory(writable);
+    files->setWritablePath(writable);
+    files->setAssetsPath(TEST_ASSETS_DIR);
+    files->setSearchPaths({TEST_BUILD_ASSETS_DIR, TEST_ASSETS_DIR});
+    cc::setAssetSearchPaths({TEST_BUILD_ASSETS_DIR, TEST_ASSETS_DIR});
+    cc::UIScreen::resetNotchState();
+    cc::UIScreen::setNotchQuery([] { return false; });
+    engine::UserDefault::getInstance()->reload();
+    qel::GameDataManager::getInstance()->reload();
+    qel::TexManager::getInstance()->reload();
+    qel::TexManager::resetLockTable();
+    FindExternInterface::getInstance()->reset();
+    java = std::make_shared<engine::RecordingJavaBackend>();
+    engine::setJavaBackend(java);
+
+    engine::Director* director = engine::Director::getInstance();
+    director->end();
+    director->startAnimation();
+    setFrame(720, 1280);
+}
+
+void TileTest::TearDown() {
+    engine::Director::getInstance()->end();
+    engine::drainEngineThreadQueue();
+    engine::AutoreleasePool::instance().drain();
+    engine::setJavaBackend(nullptr);
+    _gameMainScene = nullptr;
+}
+
+void TileTest::setFrame(float width, float height) {
+    engine::Director* director = engine::Director::getInstance();
+    engine::GLView* view = director->getOpenGLView();
+    if (!view) {
+        view = engine::GLView::create("tile-test");
+        view->setSurface(&testing_support::glContext());
+        view->setFrameSize(width, height);
+        view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+        director->setOpenGLView(view);
+    } else {
+        view->setFrameSize(width, height);
+    }
+}
+
+std::string TileTest::writePicture(const std::string& name, const std::string& text) {
+    const std::string path = dir.path() + name;
+    testing_support::writeFile(path, text);
+    return path;
+}
+
+GameMainScene* TileTest::openScene(const std::string& pictureFile, const std::string& saveName, bool deleteSave) {
+    GameMainScene* scene = GameMainScene::createScene();
+    if (!scene) return nullptr;
+    engine::Director::getInstance()->replaceScene(scene);
+    scene->initTileMap(pictureFile, saveName, deleteSave);
+    step();
+    return scene;
+}
+
+void TileTest::step(int frames) {
+    for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+}
+
+engine::Vec2 TileTest::worldOf(GameMainScene* scene, int row, int column) const {
+    return scene->baseLayer->convertToWorldSpace(scene->tilePosition(row, column));
+}
+
+}  // namespace tiletest

@@ -1,0 +1,53 @@
+#pragma once
+// Shared set-up of the tile picture tests: real GL (the test program's headless context as the
+// view's surface), a 720 x 1280 view, the application's assets (built and checked-in), a fresh
+// writable directory with the settings store and game data reloaded from it, and a recording Java
+// backend in place of the host.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/base/Math.h"
+#include "engine/platform/JavaBridge.h"
+#include "support/TempDir.h"
+
+class GameMainScene;
+
+namespace tiletest {
+
+// Text of a tile picture file: the rows (cells separated by blanks; each row gets its trailing
+// blank) and the palette colours RRGGBB for numbers 1, 2, ...
+std::string pictureText(const std::vector<std::string>& rows, const std::vector<std::string>& colours);
+
+// The 3 x 4 example: numbered cells only in the middle two columns, colours 1 (red) and 2 (white):
+//   0 1 2 0
+//   0 2 1 0
+//   0 1 1 0
+extern const std::vector<std::string> kExampleRows;
+
+struct TileTest : ::testing::Test {
+    testing_support::TempDir dir;
+    std::string writable;  // dir + "w/": the writable directory (its parent holds outside files)
+    std::shared_ptr<engine::RecordingJavaBackend> java;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // Writes a picture file into the temporary directory and returns its path.
+    std::string writePicture(const std::string& name, const std::string& text);
+    // A new scene made the running scene (after one frame step), with the picture opened.
+    GameMainScene* openScene(const std::string& pictureFile, const std::string& saveName = "pic",
+                             bool deleteSave = false);
+    // Frame steps of 1/60 s.
+    void step(int frames = 1);
+    // Sets the view's frame (the design stays 720 x 1280, fixed width).
+    void setFrame(float width, float height);
+    // World position of a grid place's tile.
+    engine::Vec2 worldOf(GameMainScene* scene, int row, int column) const;
+    // The getData calls made so far.
+    std::vector<engine::RecordingJavaBackend::Call> getDataCalls() const { return java->callsTo("getData"); }
+};
+
+}  // namespace tiletest
