@@ -14,6 +14,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
+#include "qelCore/base/AssetReader.h"
 #include "qelCore/ui/UIManager.h"
 #include "shell/GameDataManager.h"
 #include "shell/SceneGlobals.h"
@@ -451,5 +452,24 @@ TEST_F(TileScene, ClearSceneTearsThePictureDown) {
     // The same scene opens a picture again.
     EXPECT_TRUE(scene->initTileMap(writePicture("c2.txt", pictureText({"1 1"}, {"00FF00"})), "pic2", false));
     EXPECT_EQ(scene->tileCount, 2);
+    step();
+}
+
+TEST_F(TileScene, WithoutTheHudLayoutThePictureStillOpensAndColours) {
+    // No UI data among the assets: no HUD, no "or27"; the layers get a holder of their own at the
+    // middle of the visible area, and colouring reports to the host as usual.
+    cc::setAssetSearchPaths({dir.path()});
+    GameMainScene* scene = openScene(writePicture("n.txt", pictureText(tiletest::kExampleRows, {"FF0000", "00FF00"})));
+    ASSERT_TRUE(scene->hasGrid());
+    EXPECT_EQ(qel::GameDataManager::getInstance()->mainForm, nullptr);
+    ASSERT_TRUE(scene->pictureHolder);
+    EXPECT_EQ(scene->pictureHolder->getParent(), scene);
+    EXPECT_EQ(scene->pictureHolder->getPosition(), engine::Vec2(360, 640));
+    scene->setClickColor(2);
+    EXPECT_TRUE(scene->clickTile(worldOf(scene, 5, 6)));  // wrong: colour 1
+    scene->setClickColor(1);
+    EXPECT_TRUE(scene->clickTile(worldOf(scene, 5, 6)));
+    EXPECT_EQ(scene->errorCount, 0);
+    EXPECT_EQ(getDataCalls().size(), 2u);
     step();
 }
