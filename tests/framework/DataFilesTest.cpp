@@ -6,6 +6,7 @@
 #include "FrameworkFixture.h"
 #include "engine/actions/Action.h"
 #include "qelCore/data/EditorDataManager.h"
+#include "qelCore/data/LumenActionCreater.h"
 #include "qelCore/data/LumenActionDataManager.h"
 #include "qelCore/data/MultiLanguageManager.h"
 #include "qelCore/data/SceneCommonDataManager.h"
@@ -134,6 +135,7 @@ TEST_F(DataFiles, GameActionsBuildChildrenFirstThroughTheFactories) {
     keptChild->release();
 
     // No factory for a key: no action; an unknown id or a null node: nothing runs.
+    store->registActionCreaterFunc(4, nullptr);  // the key of action 3, whose factory a scene start registers
     EXPECT_EQ(store->createAction(3), nullptr);
     EXPECT_EQ(store->createAction(99), nullptr);
     EXPECT_EQ(store->runActionByNode(nullptr, 1), nullptr);
@@ -143,6 +145,7 @@ TEST_F(DataFiles, GameActionsBuildChildrenFirstThroughTheFactories) {
     EXPECT_EQ(running->getTag(), 77);
     for (int key : {0, 22, 46}) store->registActionCreaterFunc(key, nullptr);
     engine::AutoreleasePool::instance().drain();
+    LumenActionCreater::getInstance()->init();  // the factories back for the tests that follow
 }
 
 // A file that is missing, not JSON, JSON of another kind or of the wrong shape leaves its
