@@ -113,7 +113,7 @@ TEST_F(Damage, TruncatedAndBrokenFilesLoadNothing) {
 
 TEST_F(Damage, DeepTreesEndAtTheDepthLimit) {
     std::string deep = R"({"format":"qel.gameaction","version":1,"floats":[1],"vec2":[[1,1]],"actions":[{"id":1,"root":)";
-    const int depth = 2000;
+    const int depth = 200000;
     for (int i = 0; i < depth; ++i) deep += R"({"key":0,"children":[)";
     deep += R"({"key":5,"params":[0,0]})";
     for (int i = 0; i < depth; ++i) deep += "]}";
