@@ -24,6 +24,10 @@ import org.qel.host.HostRecorder;
  * or with --headless, it draws into an off-screen surface: a fixed number of frames of 1/60 s,
  * then a short report, and it exits.
  *
+ * <p>The desktop has no advertising: a rewarded video is always ready and counts as watched at
+ * once (answered through SdkBridge.rr). Every call the library makes into the host is recorded
+ * (HostRecorder) and listed in the report.
+ *
  * <pre>
  *   java -cp host.jar org.qel.desktop.Launcher path/to/libgame.so [--headless] [--frames N]
  *        [--size WxH] [--assets DIR] [--writable DIR] [--language CODE]
@@ -183,6 +187,8 @@ public final class Launcher {
         EngineBridge.setAssetsPath(Paths.get(o.assets).toAbsolutePath().toString());
         EngineBridge.setLanguage(o.language);
         int[] attrs = EngineBridge.glContextAttrs();
+        HostRecorder.answerHasRewardAd(true);
+        HostRecorder.answerRewardsAtOnce(true);
 
         Report report = new Report();
         report.library = library.getPath();
