@@ -7,9 +7,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
-#include "qelCore/FileEncryptManager.h"
-#include "qelCore/GlobleConfig.h"
-#include "qelCore/SingletonT.h"
+#include "qelCore/base/FileEncryptManager.h"
+#include "qelCore/base/GlobleConfig.h"
+#include "qelCore/base/SingletonT.h"
+#include "shell/QelSDK.h"
 #include "shell/StartupConfig.h"
 
 namespace {
@@ -49,9 +50,11 @@ bool AppDelegate::applicationDidFinishLaunching() {
     cc::SingletonT<StartupConfig>::getInstance()->init(kDesignResolutionSize);
 
     cc::GlobleConfig* config = cc::GlobleConfig::getInstance();
-    cc::FileEncryptManager::active();
+    cc::FileEncryptManager::getInstance()->active();
     config->designSize = kDesignResolutionSize;
-    config->designCenter = kDesignResolutionSize * 0.5f;
+    config->designCenter = engine::Vec2(kDesignResolutionSize.width * 0.5f, kDesignResolutionSize.height * 0.5f);
+    // The framework's layout asks the host about a notch through QelSDK's cache.
+    QelSDK::connectFrameworkLayout();
 
     director->setContentScaleFactor(1.0f);
     return true;

@@ -5,6 +5,8 @@
 
 #include "engine/core/Scheduler.h"
 #include "engine/platform/JavaBridge.h"
+#include "qelCore/base/GlobleConfig.h"
+#include "qelCore/ui/UIScreen.h"
 #include "shell/HostClasses.h"
 
 std::function<void(bool, int)> QelSDK::rewardAdCallback_;
@@ -89,9 +91,19 @@ void QelSDK::onRewardResult(bool ok, int id) {
     if (ok && action) action();
 }
 
+namespace {
+bool askHostHasNotch() { return engine::javaCallStaticBool(qel::kSdkBridgeClass, "hasNotch", "()Z"); }
+}  // namespace
+
 bool QelSDK::hasNotch() {
-    if (hasNotch_ == 0) hasNotch_ = engine::javaCallStaticBool(qel::kSdkBridgeClass, "hasNotch", "()Z") ? 1 : 2;
+    if (hasNotch_ == 0) hasNotch_ = askHostHasNotch() ? 1 : 2;
     return hasNotch_ == 1;
+}
+
+void QelSDK::connectFrameworkLayout() {
+    cc::GlobleConfig::getInstance()->sdkBridgeClass = qel::kSdkBridgeClass;
+    cc::UIScreen::bindNotchState(&hasNotch_);
+    cc::UIScreen::setNotchQuery(askHostHasNotch);
 }
 
 void showRewardAdWithCallback(std::function<void()> action) {

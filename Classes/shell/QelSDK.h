@@ -58,6 +58,9 @@ public:
     // hasNotch_ (a failed call counts as no notch). The framework's layout places elements
     // measured from the top edge 70 units lower on such a screen.
     static bool hasNotch();
+    // Makes the framework's layout use the same cache (hasNotch_) and the same question to the
+    // host, and tells it the bridge's class path. The application does this at launch.
+    static void connectFrameworkLayout();
 };
 
 // Engine thread. Requests a rewarded video: the next request id (1 for the first) keeps `action`

@@ -12,6 +12,7 @@
 
 #include "engine/core/Scheduler.h"
 #include "engine/platform/JavaBridge.h"
+#include "qelCore/ui/UIScreen.h"
 #include "shell/HostClasses.h"
 
 namespace {
@@ -232,6 +233,21 @@ TEST_F(QelSdkTest, TheNotchIsAskedOnceAndCached) {
         ASSERT_EQ(1u, java->callsTo("hasNotch").size());
         EXPECT_EQ("()Z", java->callsTo("hasNotch")[0].descriptor);
     }
+}
+
+TEST_F(QelSdkTest, TheFrameworkLayoutSharesTheNotchCache) {
+    java->setBoolAnswer("hasNotch", true);
+    QelSDK::connectFrameworkLayout();
+    EXPECT_EQ(70.0f, cc::UIScreen::notchOffset());  // the layout asks first
+    EXPECT_EQ(1, QelSDK::hasNotch_);
+    EXPECT_TRUE(QelSDK::hasNotch());
+    EXPECT_EQ(1u, java->callsTo("hasNotch").size());
+
+    QelSDK::hasNotch_ = 2;  // a cached "no notch" holds for the layout too
+    EXPECT_FALSE(cc::UIScreen::hasNotch());
+    EXPECT_EQ(1u, java->callsTo("hasNotch").size());
+    cc::UIScreen::bindNotchState(nullptr);
+    cc::UIScreen::setNotchQuery(nullptr);
 }
 
 }  // namespace

@@ -16,8 +16,9 @@
 #include "engine/core/Scheduler.h"
 #include "engine/platform/HostGlue.h"
 #include "engine/render/EglContext.h"
-#include "qelCore/FileEncryptManager.h"
-#include "qelCore/GlobleConfig.h"
+#include "qelCore/base/FileEncryptManager.h"
+#include "qelCore/base/GlobleConfig.h"
+#include "qelCore/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
 #include "shell/StartupConfig.h"
 
@@ -150,27 +151,28 @@ TEST_F(StartupTest, LaunchSetsTheFrameLoopAndTheFrameworkConfiguration) {
     EXPECT_TRUE(d->isAnimating());
     EXPECT_EQ(nullptr, d->getRunningScene());
     EXPECT_EQ(nullptr, d->getNextScene());
-    EXPECT_TRUE(cc::FileEncryptManager::isActive());
+    EXPECT_TRUE(cc::FileEncryptManager::getInstance()->isActive());
 
     const cc::GlobleConfig* g = cc::GlobleConfig::getInstance();
-    EXPECT_EQ(60.0f, g->frameRate);
     EXPECT_EQ(60.0f, g->animationFrameRate);
+    EXPECT_EQ(60.0f, g->logicFrameRate);
     EXPECT_EQ(Size(720, 1280), g->designSize);
-    EXPECT_EQ(Size(360, 640), g->designCenter);
+    EXPECT_EQ(engine::Vec2(360, 640), g->designCenter);
     EXPECT_EQ(Size(1125, 2436), g->referenceScreenSize);
     EXPECT_EQ("vfs/%s", g->vfsPathFormat);
     EXPECT_EQ("ANIMATION/%s.actor", g->actorPathFormat);
-    EXPECT_EQ("ANIMATION/%s.sp", g->spritePathFormat);
+    EXPECT_EQ("ANIMATION/%s.sp", g->spinePathFormat);
     EXPECT_EQ("Scene/%s.sc", g->scenePathFormat);
     EXPECT_EQ("EFFECT/%s.json", g->effectJsonPathFormat);
     EXPECT_EQ("EFFECT/%s.atlas", g->effectAtlasPathFormat);
     EXPECT_EQ("EFFECT/%s.atlasTest", g->effectAtlasTestPathFormat);
     EXPECT_EQ(1.0f, g->uiScale);
-    EXPECT_FALSE(g->reservedFlag);
-    EXPECT_EQ(0, g->reservedInt);
-    EXPECT_FALSE(g->reservedFlag2);
-    EXPECT_EQ(0u, g->reservedHandle);
-    EXPECT_EQ(0, g->reservedInt2);
+    EXPECT_FALSE(g->debugDraw);
+    EXPECT_EQ(0, g->debugLevel);
+    EXPECT_FALSE(g->editorMode);
+    EXPECT_EQ(0, g->userValue);
+    EXPECT_EQ(0, g->reserved);
+    EXPECT_EQ("org/qel/host/SdkBridge", g->sdkBridgeClass);
 
     // The launched application draws an empty white frame.
     HostGlue::step(1.0f / 60);
