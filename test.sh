@@ -10,7 +10,7 @@ jobs="$(nproc)"
 
 cmake -S . -B build-asan -G Ninja -DSANITIZE=ON -DBUILD_BENCH=OFF -DBUILD_JVM=OFF -DENGINE_WINDOW=OFF
 cmake --build build-asan -j "$jobs"
-ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
+ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -L cpp "$@"
 
 cmake -S . -B build -G Ninja -DBUILD_BENCH=ON

@@ -1,6 +1,7 @@
 #include "engine/actions/Action.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -14,7 +15,8 @@ void Action::step(float) {}
 void Action::update(float) {}
 
 bool ActionInterval::initWithDuration(float duration) {
-    // A zero duration would divide by zero in progress(); keep it tiny instead.
+    // Zero (and bad input: negative or NaN) means "done at the first step"; progress() never
+    // divides by it.
     duration_ = duration > 0 ? duration : 0.0f;
     elapsed_ = 0;
     return true;
@@ -32,6 +34,8 @@ float ActionInterval::progress() const {
 }
 
 void ActionInterval::step(float dt) {
+    // A NaN, infinite or negative delta would poison or rewind the clock for good: count nothing.
+    if (!(dt >= 0) || !std::isfinite(dt)) dt = 0;
     elapsed_ += dt;
     update(progress());
 }

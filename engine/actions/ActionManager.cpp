@@ -1,6 +1,7 @@
 #include "engine/actions/ActionManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Node.h"
@@ -10,6 +11,7 @@ namespace engine {
 struct ActionManager::Element {
     RefPtr<Node> target;
     std::vector<RefPtr<Action>> actions;  // null slots are removed actions, swept after the walk
+    size_t firstFresh = SIZE_MAX;         // actions from here on were added during the walk
     bool paused = false;
 };
 
@@ -32,6 +34,9 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         e->target = target;
         e->paused = paused;
     }
+    // Added during the walk (an action starting another one): it first steps next frame, whatever
+    // the order of the elements.
+    if (walking_ && e->firstFresh == SIZE_MAX) e->firstFresh = e->actions.size();
     e->actions.emplace_back(action);
     action->startWithTarget(target);
 }
@@ -111,6 +116,7 @@ void ActionManager::removeEmptyElements() {
     // move the dead elements out first, then let them go.
     std::vector<std::unique_ptr<Element>> dead;
     for (auto& e : elements_) {
+        e->firstFresh = SIZE_MAX;
         e->actions.erase(std::remove_if(e->actions.begin(), e->actions.end(), [](auto& a) { return !a; }),
                          e->actions.end());
         if (e->actions.empty()) dead.push_back(std::move(e));
@@ -126,7 +132,7 @@ void ActionManager::update(float dt) {
         Element* e = elements_[i].get();
         if (e->paused) continue;
         RefPtr<Node> keepTarget = e->target;  // survives removal from inside the step
-        for (size_t j = 0; j < e->actions.size(); ++j) {
+        for (size_t j = 0; j < e->actions.size() && j < e->firstFresh; ++j) {
             RefPtr<Action> action = e->actions[j];
             if (!action) continue;
             action->step(dt);

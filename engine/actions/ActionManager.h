@@ -3,7 +3,9 @@
 //
 // The manager retains each target and each action while they run, so a node that is removed or
 // released from inside its own action's step stays valid until the step ends, and is freed once
-// its last action is gone.
+// its last action is gone. An action added while the manager is stepping (one action starting
+// another) takes its first step at the next update, so it never sees the delta of the frame in
+// which it was started.
 #include <memory>
 #include <vector>
 

@@ -1,0 +1,31 @@
+#pragma once
+// Control type 20: a box that shows its content only inside its own rectangle (or the circle
+// inscribed in it). Child elements and anything the game adds to getContentNode() are content.
+//
+// Props: "shape" ("rect" default, "circle"), "inverted" (show outside instead).
+#include "qelCore/ui/UIBase.h"
+
+namespace cc {
+
+class UIClipBox : public UIBase {
+public:
+    enum class Shape { Rect, Circle };
+
+    using UIBase::UIBase;
+    bool init() override;
+    void addElement(UIBase* element) override;
+
+    // The node that holds what is clipped (origin at the box's bottom-left corner).
+    engine::Node* getContentNode() const { return content_; }
+    Shape getShape() const { return shape_; }
+    bool isInverted() const { return inverted_; }
+    bool clipsContent() const override { return !inverted_; }
+    void setContentSize(const engine::Size& size) override;
+
+private:
+    engine::Node* content_ = nullptr;
+    Shape shape_ = Shape::Rect;
+    bool inverted_ = false;
+};
+
+}  // namespace cc

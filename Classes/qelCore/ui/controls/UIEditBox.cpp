@@ -1,0 +1,38 @@
+#include "qelCore/ui/controls/UIEditBox.h"
+
+#include "qelCore/data/MultiLanguageManager.h"
+
+namespace cc {
+
+bool UIEditBox::init() {
+    if (!UIBase::init()) return false;
+    if (data_) {
+        placeholder_ = data_->props.getString("placeholder");
+        if (!placeholder_.empty()) placeholder_ = MultiLanguageManager::getInstance()->getString(placeholder_);
+        setMaxLength(data_->props.getInt("maxLength", 0));
+    }
+    ensureTouchListener();
+    return true;
+}
+
+std::string UIEditBox::truncateUtf8(const std::string& text, size_t count) {
+    size_t chars = 0, i = 0;
+    while (i < text.size()) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+        if (i + len > text.size()) len = text.size() - i;
+        if (chars == count) return text.substr(0, i);
+        ++chars;
+        i += len;
+    }
+    return text;
+}
+
+void UIEditBox::setText(const std::string& text) {
+    std::string next = maxLength_ > 0 ? truncateUtf8(text, static_cast<size_t>(maxLength_)) : text;
+    if (next == text_) return;
+    text_ = std::move(next);
+    textChanged(this, text_);
+}
+
+}  // namespace cc

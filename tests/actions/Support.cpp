@@ -1,0 +1,3 @@
+#include "ActionTestSupport.h"
+
+int actiontest::ProbeNode::destroyed = 0;
