@@ -355,6 +355,8 @@ Vec2 ParticleSystem::emissionReference() const {
 void ParticleSystem::addParticles(int count) {
     const int room = std::min(totalParticles_, allocatedParticles_) - particleCount_;
     count = std::min(count, room);
+    if (count <= 0) return;
+    emissionReference_ = emissionReference();  // one world transform per call, not per particle
     for (int i = 0; i < count; ++i) initParticle(particleCount_++);
 }
 
@@ -366,9 +368,8 @@ void ParticleSystem::initParticle(int i) {
 
     p.posX[i] = sourcePosition_.x + posVar_.x * randomMinus1To1();
     p.posY[i] = sourcePosition_.y + posVar_.y * randomMinus1To1();
-    const Vec2 reference = emissionReference();
-    p.startPosX[i] = reference.x;
-    p.startPosY[i] = reference.y;
+    p.startPosX[i] = emissionReference_.x;
+    p.startPosY[i] = emissionReference_.y;
 
     auto channel = [&](float start, float startVar, float end, float endVar, float& value, float& delta) {
         const float s = clampf(start + startVar * randomMinus1To1(), 0.0f, 1.0f);

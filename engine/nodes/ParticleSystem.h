@@ -104,7 +104,8 @@ public:
     void updateWithNoTime() { update(0.0f); }
     // Emits up to `count` particles into the free slots (initParticle for each).
     virtual void addParticles(int count);
-    // Gives slot `index` a new particle drawn from the settings.
+    // Gives slot `index` a new particle drawn from the settings, emitted from the reference
+    // addParticles computed for its call (emissionReference_).
     virtual void initParticle(int index);
     // Turns the live particles into vertex data; the base class draws nothing.
     virtual void updateParticleQuads() {}
@@ -254,6 +255,7 @@ protected:
     int particleCount_ = 0;
     float emitCounter_ = 0;
     float elapsed_ = 0;
+    Vec2 emissionReference_;  // of the particles being emitted now
     bool isActive_ = true;
     bool isAutoRemoveOnFinish_ = false;
 };

@@ -7,35 +7,21 @@
 
 #include "engine/base/Ref.h"
 #include "engine/render/EglContext.h"
-#include "engine/render/GLProgramCache.h"
-#include "engine/render/TextureCache.h"
+#include "support/GLTestSupport.h"
 
 namespace particletest {
 namespace {
-
-std::unique_ptr<engine::EglContext>& context() {
-    static std::unique_ptr<engine::EglContext> holder;
-    return holder;
-}
 
 std::unique_ptr<engine::Renderer>& rendererHolder() {
     static std::unique_ptr<engine::Renderer> holder;
     return holder;
 }
 
-class GLEnvironment : public ::testing::Environment {
+class ParticleEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override {
-        context() = engine::EglContext::create(kWidth, kHeight);
-        ASSERT_TRUE(context()) << "no headless EGL context";
-        rendererHolder() = std::make_unique<engine::Renderer>();
-    }
     void TearDown() override {
         engine::AutoreleasePool::instance().drain();
-        engine::TextureCache::destroyInstance();
-        engine::GLProgramCache::destroyInstance();
         rendererHolder().reset();
-        context().reset();
     }
 };
 
@@ -44,16 +30,22 @@ class DrainAfterEachTest : public ::testing::EmptyTestEventListener {
 };
 
 const bool registered = [] {
-    ::testing::AddGlobalTestEnvironment(new GLEnvironment());
+    ::testing::AddGlobalTestEnvironment(new ParticleEnvironment());
     ::testing::UnitTest::GetInstance()->listeners().Append(new DrainAfterEachTest());
     return true;
 }();
 
 }  // namespace
 
-engine::Renderer& renderer() { return *rendererHolder(); }
+engine::Renderer& renderer() {
+    if (!rendererHolder()) rendererHolder() = std::make_unique<engine::Renderer>();
+    return *rendererHolder();
+}
 
 void drawFrame(engine::Node* node) {
+    // The shared test context, resized to this program's surface on first use.
+    engine::EglContext& context = testing_support::glContext();
+    if (context.pixelSize() != engine::Size(kWidth, kHeight)) context.resize(kWidth, kHeight);
     engine::Renderer& r = renderer();
     r.setViewport(0, 0, kWidth, kHeight);
     r.beginFrame(engine::Color4F(0, 0, 0, 1), engine::Mat4::orthographic(0, float(kWidth), 0, float(kHeight), -1024, 1024));

@@ -1,7 +1,7 @@
 #pragma once
-// The GL side of the particle tests: one headless context for the program, and a frame helper
-// that draws a node and reads the pixels back. The pool of deferred releases drains after every
-// test.
+// The GL side of the particle tests: the shared headless test context at this program's surface
+// size, and a frame helper that draws a node and reads the pixels back. The pool of deferred
+// releases drains after every test.
 #include <vector>
 
 #include "engine/base/Color.h"
