@@ -5,6 +5,8 @@
 #include <set>
 
 #include "FrameworkFixture.h"
+#include "engine/platform/JavaBridge.h"
+#include "qelCore/base/GlobleConfig.h"
 #include "qelCore/ui/controls/UIAniBox.h"
 #include "qelCore/ui/controls/UIButton.h"
 #include "qelCore/ui/controls/UICheckBox.h"
@@ -350,4 +352,34 @@ TEST_F(Controls, TheNotchMovesTopControlsDownAndIsAskedOnce) {
     EXPECT_EQ(slot, 2);
     EXPECT_EQ(asked, 2);
     UIScreen::bindNotchState(nullptr);
+}
+
+TEST_F(Controls, TheNotchAnswerComesFromTheSdkBridge) {
+    auto java = std::make_shared<engine::RecordingJavaBackend>();
+    auto previous = engine::setJavaBackend(java);
+    GlobleConfig::getInstance()->sdkBridgeClass = "org/test/SdkBridge";
+    UIScreen::setNotchQuery(nullptr);
+    struct Case {
+        bool missing, answer;
+        uint8_t state;
+        float top;
+    };
+    for (const Case& c : {Case{false, true, 1, 1240 - 70}, Case{false, false, 2, 1240}, Case{true, true, 2, 1240}}) {
+        java->clearCalls();
+        java->clearAnswers();
+        if (c.missing) java->setMissing("hasNotch");
+        else java->setBoolAnswer("hasNotch", c.answer);
+        UIScreen::resetNotchState();
+        UIBase* a = ui->popUpFormByName("edges", false);
+        UIBase* b = ui->popUpFormByName("edges", false);
+        EXPECT_EQ(UIScreen::notchState(), c.state);
+        EXPECT_FLOAT_EQ(a->findChildByName("edges", "top")->getPositionY(), c.top);
+        EXPECT_FLOAT_EQ(b->findChildByName("edges", "top")->getPositionY(), c.top);
+        auto calls = java->callsTo("hasNotch");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].classPath, "org/test/SdkBridge");
+        EXPECT_EQ(calls[0].descriptor, "()Z");
+    }
+    GlobleConfig::getInstance()->sdkBridgeClass.clear();
+    engine::setJavaBackend(previous);
 }
