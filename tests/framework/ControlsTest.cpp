@@ -383,3 +383,40 @@ TEST_F(Controls, TheNotchAnswerComesFromTheSdkBridge) {
     GlobleConfig::getInstance()->sdkBridgeClass.clear();
     engine::setJavaBackend(previous);
 }
+
+TEST_F(Controls, ListsGrowWithTheScreenAndStretchBetweenElements) {
+    scene = fwtest::startScene(1080, 2400);  // 720 x 1600 visible
+    initSceneFramework(scene, true);
+    UIBase* form = ui->runWithFormByName("rows", 0);
+    auto* list = form->findChildByName<UIListView*>("rows", "list");
+    list->adaptScreenSize();
+    EXPECT_FLOAT_EQ(list->getContentSize().height, 450 + 320);
+    EXPECT_FLOAT_EQ(list->getContentSize().width, 600);
+
+    scene = fwtest::startScene(1440, 2160, engine::ResolutionPolicy::FixedHeight);  // 853.33 wide
+    initSceneFramework(scene, true);
+    auto* palette = ui->runWithFormByName("main1", 0)->findChildByName<UIListView*>("main1", "tb2");
+    palette->adaptScreenSize();
+    EXPECT_NEAR(palette->getContentSize().width, 600 + UIScreen::visibleSize().width - 720, 0.01);
+    EXPECT_GT(palette->getContentSize().width, 730);
+    EXPECT_FLOAT_EQ(palette->getContentSize().height, 120);
+
+    // Between the bottom of "top" (1215 on this screen) and the top of "bottom" (65).
+    UIBase* edges = ui->runWithFormByName("edges", 0);
+    UIBase* top = edges->findChildByName("edges", "top");
+    UIBase* bottom = edges->findChildByName("edges", "bottom");
+    UIBase* middle = edges->findChildByName("edges", "middle");
+    middle->alignWith(top, bottom, 1);
+    EXPECT_FLOAT_EQ(middle->getContentSize().height, 1215 - 65);
+    EXPECT_FLOAT_EQ(middle->getPositionY(), 65 + 0.5f * (1215 - 65));
+    EXPECT_FLOAT_EQ(middle->getContentSize().width, 40);
+    // Horizontally from the right edge of "bottom" to the left edge of "right".
+    UIBase* right = edges->findChildByName("edges", "right");
+    middle->alignWith(bottom, right, 0);
+    EXPECT_NEAR(middle->getContentSize().width, right->getWorldRect().minX() - 410, 0.01);
+    EXPECT_NEAR(middle->getWorldRect().minX(), 410, 0.01);
+    const engine::Size before = middle->getContentSize();
+    middle->alignWith(top, nullptr, 1);
+    middle->alignWith(top, bottom, 7);
+    EXPECT_EQ(middle->getContentSize(), before);
+}
