@@ -1,3 +1,3 @@
 #pragma once
-// The framework's singleton template lives with the framework's base types.
-#include "qelCore/base/SingletonT.h"
+// Kept for includes of "qelCore/SingletonT.h": the template lives in base/.
+#include "base/SingletonT.h"

@@ -301,39 +301,33 @@ void EventDispatcher::touchesBeganAt(const std::vector<int>& ids, const std::vec
     dispatchTouches(Event::Kind::TouchBegan, touches);
 }
 
-void EventDispatcher::touchesMovedAt(const std::vector<int>& ids, const std::vector<Vec2>& points) {
+// Moves the active touches of ids to their new points; with `finish` they also stop being active
+// (the caller releases them after the dispatch).
+static std::vector<Touch*> updateActive(std::map<int, Touch*>& active, const std::vector<int>& ids,
+                                        const std::vector<Vec2>& points, bool finish) {
     std::vector<Touch*> touches;
     for (size_t i = 0; i < ids.size() && i < points.size(); ++i) {
-        auto it = activeTouches_.find(ids[i]);
-        if (it == activeTouches_.end()) continue;
+        auto it = active.find(ids[i]);
+        if (it == active.end()) continue;
         it->second->moveTo(points[i]);
         touches.push_back(it->second);
+        if (finish) active.erase(it);
     }
-    dispatchTouches(Event::Kind::TouchMoved, touches);
+    return touches;
+}
+
+void EventDispatcher::touchesMovedAt(const std::vector<int>& ids, const std::vector<Vec2>& points) {
+    dispatchTouches(Event::Kind::TouchMoved, updateActive(activeTouches_, ids, points, false));
 }
 
 void EventDispatcher::touchesEndedAt(const std::vector<int>& ids, const std::vector<Vec2>& points) {
-    std::vector<Touch*> touches;
-    for (size_t i = 0; i < ids.size() && i < points.size(); ++i) {
-        auto it = activeTouches_.find(ids[i]);
-        if (it == activeTouches_.end()) continue;
-        it->second->moveTo(points[i]);
-        touches.push_back(it->second);
-        activeTouches_.erase(it);
-    }
+    std::vector<Touch*> touches = updateActive(activeTouches_, ids, points, true);
     dispatchTouches(Event::Kind::TouchEnded, touches);
     for (Touch* t : touches) t->release();
 }
 
 void EventDispatcher::touchesCancelledAt(const std::vector<int>& ids, const std::vector<Vec2>& points) {
-    std::vector<Touch*> touches;
-    for (size_t i = 0; i < ids.size() && i < points.size(); ++i) {
-        auto it = activeTouches_.find(ids[i]);
-        if (it == activeTouches_.end()) continue;
-        it->second->moveTo(points[i]);
-        touches.push_back(it->second);
-        activeTouches_.erase(it);
-    }
+    std::vector<Touch*> touches = updateActive(activeTouches_, ids, points, true);
     dispatchTouches(Event::Kind::TouchCancelled, touches);
     for (Touch* t : touches) t->release();
 }

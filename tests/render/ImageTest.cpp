@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "support/TempDir.h"
-#include "GLTestSupport.h"
+#include "support/GLTestSupport.h"
 #include "engine/render/Image.h"
 
 using namespace engine;
-using namespace rendertest;
+using namespace testing_support;
 
 namespace {
 

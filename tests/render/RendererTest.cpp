@@ -4,7 +4,7 @@
 #include <functional>
 #include <vector>
 
-#include "GLTestSupport.h"
+#include "support/GLTestSupport.h"
 #include "engine/base/Ref.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLProgramState.h"
@@ -14,7 +14,7 @@
 #include "engine/render/Texture2D.h"
 
 using namespace engine;
-using namespace rendertest;
+using namespace testing_support;
 
 namespace {
 
@@ -459,7 +459,7 @@ TEST_F(RendererTest, CustomUniformsReachTheProgramByName) {
 }
 
 TEST(RendererWithoutContext, DrawsNothingAndGLObjectsWaitForAContext) {
-    context().releaseCurrent();
+    glContext().releaseCurrent();
     ASSERT_FALSE(gl::hasCurrentContext());
     GLProgram* program = GLProgram::createWithSources(shaders::positionColorVert, shaders::positionColorFrag);
     EXPECT_FALSE(program->isLinked());
@@ -484,14 +484,14 @@ TEST(RendererWithoutContext, DrawsNothingAndGLObjectsWaitForAContext) {
         EXPECT_FALSE(customRan);
         EXPECT_EQ(renderer.lastFrameStats().drawCalls, 0u);
     }
-    ASSERT_TRUE(context().makeCurrent());
+    ASSERT_TRUE(glContext().makeCurrent());
     EXPECT_TRUE(program->ensureLinked());
     AutoreleasePool::instance().drain();
 }
 
 TEST(EglContextTest, ResizesItsPbuffer) {
     EXPECT_EQ(EglContext::create(0, 10), nullptr);
-    EglContext& c = context();
+    EglContext& c = glContext();
     ASSERT_TRUE(c.resize(32, 16));
     EXPECT_EQ(c.pixelSize(), Size(32, 16));
     glClearColor(1, 1, 0, 1);

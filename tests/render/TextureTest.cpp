@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "GLTestSupport.h"
+#include "support/GLTestSupport.h"
 #include "support/TempDir.h"
 #include "engine/base/Ref.h"
 #include "engine/render/GLProgramCache.h"
@@ -14,7 +14,7 @@
 #include "engine/storage/FileUtils.h"
 
 using namespace engine;
-using namespace rendertest;
+using namespace testing_support;
 
 namespace {
 

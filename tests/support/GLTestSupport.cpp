@@ -1,4 +1,4 @@
-#include "GLTestSupport.h"
+#include "support/GLTestSupport.h"
 
 #include <GLES2/gl2.h>
 
@@ -8,7 +8,7 @@
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/TextureCache.h"
 
-namespace rendertest {
+namespace testing_support {
 namespace {
 
 std::unique_ptr<engine::EglContext>& contextHolder() {
@@ -44,7 +44,7 @@ const bool registered = [] {
 
 }  // namespace
 
-engine::EglContext& context() { return *contextHolder(); }
+engine::EglContext& glContext() { return *contextHolder(); }
 
 engine::Mat4 screenProjection(int width, int height) {
     return engine::Mat4::orthographic(0, float(width), 0, float(height), -1024, 1024);
@@ -108,4 +108,4 @@ bool LogCapture::contains(const std::string& text) const {
     return false;
 }
 
-}  // namespace rendertest
+}  // namespace testing_support

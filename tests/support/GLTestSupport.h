@@ -1,6 +1,7 @@
 #pragma once
-// One headless GL context for the whole test program (GL caches are process-wide), plus helpers
-// to draw a frame and read pixels back.
+// One headless GL context (EGL pbuffer, 64 x 64) for the whole test program, made current before
+// every test (GL caches are process-wide), plus helpers to draw and read pixels back. A test
+// program gets the context when it uses anything declared here.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,13 +13,13 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTypes.h"
 
-namespace rendertest {
+namespace testing_support {
 
 constexpr int kWidth = 64;
 constexpr int kHeight = 64;
 
 // The context of the test program; made current before every test.
-engine::EglContext& context();
+engine::EglContext& glContext();
 
 // Orthographic projection of the surface: one unit per pixel, origin at the bottom left.
 engine::Mat4 screenProjection(int width = kWidth, int height = kHeight);
@@ -42,7 +43,7 @@ public:
     std::vector<std::string> lines;
 };
 
-}  // namespace rendertest
+}  // namespace testing_support
 
 // Exact colour comparison with a readable failure message.
 #define EXPECT_COLOR(actual, r_, g_, b_, a_)                                                       \

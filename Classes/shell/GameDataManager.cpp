@@ -1,0 +1,90 @@
+#include "shell/GameDataManager.h"
+
+#include <limits>
+
+#include "engine/storage/Settings.h"
+#include "shell/SceneGlobals.h"
+#include "shell/WeekKey.h"
+
+namespace qel {
+
+namespace {
+
+const char* kStoreName = "gkv";
+const char* kGoldKey = "__gggg__";
+const char* kWandKey = "_w_d_";
+const char* kBombKey = "_b_b_";
+const char* kWandIntroKey = "_w_g_";
+const char* kBombIntroKey = "_sb_g_";
+const int kDefaultBoosters = 5;
+const int kDefaultGold = 100;
+
+std::string weekScoreKey(int offset) { return "_week_" + currentWeekKey(offset); }
+
+// Totals stop at the ends of the int range instead of wrapping.
+int saturated(long long value) {
+    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+    return static_cast<int>(value);
+}
+
+}  // namespace
+
+GameDataManager::GameDataManager() : kv(std::make_unique<KV>(kStoreName)) { readData(); }
+
+void GameDataManager::readData() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    wandCount = settings->getIntegerForKey(kWandKey, kDefaultBoosters);
+    bombCount = settings->getIntegerForKey(kBombKey, kDefaultBoosters);
+    wandIntroSeen = settings->getBoolForKey(kWandIntroKey, false);
+    bombIntroSeen = settings->getBoolForKey(kBombIntroKey, false);
+    gold = kv->get<int>(kGoldKey, kDefaultGold);
+    // Only this week's score is kept.
+    settings->deleteValueForKey(weekScoreKey(-1));
+}
+
+void GameDataManager::saveData() {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    settings->setIntegerForKey(kWandKey, wandCount);
+    settings->setIntegerForKey(kBombKey, bombCount);
+    settings->setBoolForKey(kWandIntroKey, wandIntroSeen);
+    settings->setBoolForKey(kBombIntroKey, bombIntroSeen);
+}
+
+int GameDataManager::getWeekScore() {
+    return engine::UserDefault::getInstance()->getIntegerForKey(weekScoreKey(0), 0);
+}
+
+void GameDataManager::setWeekScore_(int score) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    const std::string key = weekScoreKey(0);
+    settings->setIntegerForKey(key, saturated(static_cast<long long>(settings->getIntegerForKey(key, 0)) + score));
+}
+
+void GameDataManager::setGold(const std::string& saveName, int award, bool doubled) {
+    kv->set<int>(saveName, saturated(doubled ? 2LL * award : award));
+    kv->set<bool>(saveName + "double", doubled);
+    gold = saturated(static_cast<long long>(gold) + award);
+    kv->set<int>(kGoldKey, gold);
+}
+
+void GameDataManager::forgetScene(const GameMainScene* object) { clearIfPointsTo(scene, object); }
+
+void GameDataManager::forgetMainForm(const MainForm* object) { clearIfPointsTo(mainForm, object); }
+
+void GameDataManager::resetLiveState_() {
+    scene = nullptr;
+    mainForm = nullptr;
+    colourDoneCounts.clear();
+    colourTotalCounts.clear();
+    hasAd = true;
+    pictureItemUses = 0;
+}
+
+void GameDataManager::reload() {
+    kv = std::make_unique<KV>(kStoreName);
+    resetLiveState_();
+    readData();
+}
+
+}  // namespace qel

@@ -1,0 +1,5 @@
+#include "shell/SceneGlobals.h"
+
+GameMainScene* _gameMainScene = nullptr;
+qel::GameDotScene* dotScene_ = nullptr;
+RankScene* rankScene = nullptr;

@@ -1,0 +1,302 @@
+#include "engine/nodes/SpriteBatchNode.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/GLSupport.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/TextureCache.h"
+
+namespace engine {
+namespace {
+
+// Quads rewritten per glBufferSubData at most, so the scratch buffer stays small.
+constexpr uint32_t kUploadPieceQuads = 1024;
+// Unchanged quads between two changed ones that are rewritten rather than starting a new upload.
+constexpr uint32_t kMergeGap = 16;
+
+uint16_t unitToShort(float v) {
+    v = clampf(v, 0.0f, 1.0f);
+    return uint16_t(v * 65535.0f + 0.5f);
+}
+
+}  // namespace
+
+static_assert(sizeof(BatchSprite) <= 64, "a batched sprite must stay within 64 bytes");
+static_assert(sizeof(SpriteBatchNode::Vertex) == 16, "batch vertices are 16 bytes");
+
+Rect BatchSprite::getBoundingBox() const {
+    float w = rect_.size.width, h = rect_.size.height;
+    float x0 = -anchor_.x * w, y0 = -anchor_.y * h;
+    float r = -degToRad(rotation_);
+    float c = std::cos(r), s = std::sin(r);
+    float a = c * scale_.x, b = s * scale_.x, cc = -s * scale_.y, d = c * scale_.y;
+    float minX = 0, minY = 0, maxX = 0, maxY = 0;
+    for (int i = 0; i < 4; ++i) {
+        float x = x0 + (i & 1 ? w : 0), y = y0 + (i & 2 ? h : 0);
+        float px = a * x + cc * y + position_.x, py = b * x + d * y + position_.y;
+        if (i == 0 || px < minX) minX = px;
+        if (i == 0 || px > maxX) maxX = px;
+        if (i == 0 || py < minY) minY = py;
+        if (i == 0 || py > maxY) maxY = py;
+    }
+    return Rect(minX, minY, maxX - minX, maxY - minY);
+}
+
+VertexLayout SpriteBatchNode::vertexLayout() {
+    VertexLayout l;
+    l.stride = sizeof(Vertex);
+    l.position = {2, VertexLayout::Type::Float, false, 0};
+    l.color = {4, VertexLayout::Type::UnsignedByte, true, 8};
+    l.texCoord = {2, VertexLayout::Type::UnsignedShort, true, 12};
+    return l;
+}
+
+SpriteBatchNode* SpriteBatchNode::create(const std::string& filename, size_t capacity) {
+    Texture2D* texture = TextureCache::getInstance()->addImage(filename);
+    return texture ? createWithTexture(texture, capacity) : nullptr;
+}
+
+SpriteBatchNode* SpriteBatchNode::createWithTexture(Texture2D* texture, size_t capacity) {
+    SpriteBatchNode* batch = createWithInit<SpriteBatchNode>();
+    return batch && batch->initWithTexture(texture, capacity) ? batch : nullptr;
+}
+
+bool SpriteBatchNode::initWithTexture(Texture2D* texture, size_t capacity) {
+    if (!texture) return false;
+    programState_ = GLProgramState::createWithProgramName(ProgramName::PositionTextureColor);
+    capacity_ = std::max<size_t>(capacity, 1);
+    setTexture(texture);
+    return true;
+}
+
+SpriteBatchNode::~SpriteBatchNode() {
+    if (buffer_ != 0 && gl::hasCurrentContext()) GLStateCache::instance().deleteBuffer(buffer_);
+}
+
+// ---- sprites ----------------------------------------------------------------------------------
+
+BatchSprite* SpriteBatchNode::addSprite() {
+    Rect whole = texture_ ? Rect(Vec2(), texture_->getContentSize()) : Rect();
+    return addSprite(whole);
+}
+
+BatchSprite* SpriteBatchNode::addSprite(const Rect& rect) {
+    uint32_t index;
+    if (!freeSlots_.empty()) {
+        index = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        index = slotCount_++;
+        sprites_.emplace_back();
+        if (slotCount_ > capacity_) capacity_ = std::max<size_t>(slotCount_, capacity_ + capacity_ / 2);
+    }
+    BatchSprite& sprite = sprites_[index];
+    bool wasDirty = (sprite.flags_ & BatchSprite::kDirty) != 0;
+    sprite = BatchSprite();
+    sprite.batch_ = this;
+    sprite.index_ = index;
+    sprite.rect_ = rect;
+    if (wasDirty) {
+        sprite.flags_ |= BatchSprite::kDirty;  // already listed
+    } else {
+        spriteChanged(&sprite);
+    }
+    return &sprite;
+}
+
+void SpriteBatchNode::removeSprite(BatchSprite* sprite) {
+    if (!sprite || sprite->batch_ != this || sprite->index_ >= slotCount_ ||
+        &sprites_[sprite->index_] != sprite || (sprite->flags_ & BatchSprite::kRemoved)) {
+        return;
+    }
+    sprite->flags_ = uint8_t((sprite->flags_ & BatchSprite::kDirty) | BatchSprite::kRemoved);
+    sprite->changed();
+    freeSlots_.push_back(sprite->index_);
+}
+
+void SpriteBatchNode::removeAllSprites() {
+    sprites_.clear();
+    slotCount_ = 0;
+    freeSlots_.clear();
+    dirty_.clear();
+    allDirty_ = true;
+}
+
+BatchSprite* SpriteBatchNode::getSpriteAt(size_t slot) const {
+    if (slot >= slotCount_) return nullptr;
+    BatchSprite& sprite = const_cast<BatchSprite&>(sprites_[slot]);
+    return (sprite.flags_ & BatchSprite::kRemoved) ? nullptr : &sprite;
+}
+
+void SpriteBatchNode::spriteChanged(BatchSprite* sprite) {
+    sprite->flags_ |= BatchSprite::kDirty;
+    if (allDirty_) return;
+    dirty_.push_back(sprite->index_);
+    // Past an eighth of the sprites one whole upload is cheaper than sorting ranges; the list
+    // stops growing there too.
+    if (dirty_.size() > std::max<size_t>(256, slotCount_ / 8)) {
+        allDirty_ = true;
+        dirty_.clear();
+    }
+}
+
+// ---- state ------------------------------------------------------------------------------------
+
+void SpriteBatchNode::setTexture(Texture2D* texture) {
+    if (!texture) return;
+    texture_ = texture;
+    blend_ = texture->hasPremultipliedAlpha() ? BlendFunc::premultiplied() : BlendFunc::alphaNonPremultiplied();
+}
+
+void SpriteBatchNode::setGLProgramState(GLProgramState* state) {
+    if (state) programState_ = state;
+}
+
+void SpriteBatchNode::setGLProgram(GLProgram* program) {
+    if (program) programState_ = GLProgramState::create(program);
+}
+
+void SpriteBatchNode::forgetGLObjects() {
+    buffer_ = 0;
+    bufferCapacity_ = 0;
+    allDirty_ = true;
+}
+
+// ---- buffer -----------------------------------------------------------------------------------
+
+bool SpriteBatchNode::ensureBuffer() {
+    if (!gl::hasCurrentContext()) return false;
+    GLStateCache& cache = GLStateCache::instance();
+    uint32_t needed = uint32_t(std::max<size_t>(capacity_, slotCount_));
+    if (buffer_ == 0) glGenBuffers(1, &buffer_);
+    if (buffer_ == 0) return false;
+    if (bufferCapacity_ < needed) {
+        cache.bindArrayBuffer(buffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(needed) * sizeof(Vertex) * 4), nullptr, GL_DYNAMIC_DRAW);
+        bufferCapacity_ = needed;
+        allDirty_ = true;
+    }
+    // Texture coordinates and colours depend on the texture's size and alpha convention.
+    int w = texture_ ? texture_->pixelsWide() : 0, h = texture_ ? texture_->pixelsHigh() : 0;
+    bool premultiplied = !texture_ || texture_->hasPremultipliedAlpha();
+    if (w != bufferTextureWidth_ || h != bufferTextureHeight_ || premultiplied != bufferPremultiplied_) {
+        bufferTextureWidth_ = w;
+        bufferTextureHeight_ = h;
+        bufferPremultiplied_ = premultiplied;
+        allDirty_ = true;
+    }
+    return true;
+}
+
+void SpriteBatchNode::writeQuad(const BatchSprite& sprite, Vertex* out) const {
+    // Order tl, bl, tr, br.
+    if ((sprite.flags_ & (BatchSprite::kVisible | BatchSprite::kRemoved)) != BatchSprite::kVisible) {
+        for (int i = 0; i < 4; ++i) out[i] = Vertex{0, 0, Color4B(0, 0, 0, 0), 0, 0};
+        return;
+    }
+    const Rect& rect = sprite.rect_;
+    float w = rect.size.width, h = rect.size.height;
+    float x0 = -sprite.anchor_.x * w, y0 = -sprite.anchor_.y * h;
+    float x1 = x0 + w, y1 = y0 + h;
+    float px = sprite.position_.x, py = sprite.position_.y;
+    float sx = sprite.scale_.x, sy = sprite.scale_.y;
+    if (sprite.rotation_ == 0) {
+        float left = px + x0 * sx, right = px + x1 * sx, bottom = py + y0 * sy, top = py + y1 * sy;
+        out[0].x = left;  out[0].y = top;
+        out[1].x = left;  out[1].y = bottom;
+        out[2].x = right; out[2].y = top;
+        out[3].x = right; out[3].y = bottom;
+    } else {
+        float r = -degToRad(sprite.rotation_);
+        float c = std::cos(r), s = std::sin(r);
+        float a = c * sx, b = s * sx, cc = -s * sy, d = c * sy;
+        const float xs[4] = {x0, x0, x1, x1}, ys[4] = {y1, y0, y1, y0};
+        for (int i = 0; i < 4; ++i) {
+            out[i].x = a * xs[i] + cc * ys[i] + px;
+            out[i].y = b * xs[i] + d * ys[i] + py;
+        }
+    }
+    Color4B color(sprite.color_, sprite.opacity_);
+    if (bufferPremultiplied_) color = premultiply(color);
+    float tw = bufferTextureWidth_ > 0 ? float(bufferTextureWidth_) : 1.0f;
+    float th = bufferTextureHeight_ > 0 ? float(bufferTextureHeight_) : 1.0f;
+    uint16_t left = unitToShort(rect.minX() / tw), right = unitToShort(rect.maxX() / tw);
+    uint16_t top = unitToShort(rect.minY() / th), bottom = unitToShort(rect.maxY() / th);
+    if (sprite.flags_ & BatchSprite::kFlipX) std::swap(left, right);
+    if (sprite.flags_ & BatchSprite::kFlipY) std::swap(top, bottom);
+    out[0].u = left;  out[0].v = top;
+    out[1].u = left;  out[1].v = bottom;
+    out[2].u = right; out[2].v = top;
+    out[3].u = right; out[3].v = bottom;
+    for (int i = 0; i < 4; ++i) out[i].color = color;
+}
+
+void SpriteBatchNode::uploadRange(uint32_t first, uint32_t count) {
+    GLStateCache::instance().bindArrayBuffer(buffer_);
+    while (count > 0) {
+        uint32_t piece = std::min(count, kUploadPieceQuads);
+        scratch_.resize(size_t(piece) * 4);
+        for (uint32_t i = 0; i < piece; ++i) {
+            BatchSprite& sprite = sprites_[first + i];
+            sprite.flags_ = uint8_t(sprite.flags_ & ~BatchSprite::kDirty);
+            writeQuad(sprite, &scratch_[size_t(i) * 4]);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(size_t(first) * sizeof(Vertex) * 4),
+                        GLsizeiptr(size_t(piece) * sizeof(Vertex) * 4), scratch_.data());
+        lastUploadedQuads_ += piece;
+        first += piece;
+        count -= piece;
+    }
+}
+
+void SpriteBatchNode::updateBuffer() {
+    lastUploadedQuads_ = 0;
+    if (!ensureBuffer()) return;
+    if (allDirty_) {
+        uploadRange(0, slotCount_);
+        allDirty_ = false;
+        dirty_.clear();
+    } else if (!dirty_.empty()) {
+        std::sort(dirty_.begin(), dirty_.end());
+        uint32_t start = dirty_[0], end = dirty_[0] + 1;
+        for (size_t i = 1; i < dirty_.size(); ++i) {
+            uint32_t index = dirty_[i];
+            if (index < end + kMergeGap) {
+                end = std::max(end, index + 1);
+            } else {
+                uploadRange(start, end - start);
+                start = index;
+                end = index + 1;
+            }
+        }
+        uploadRange(start, end - start);
+        dirty_.clear();
+    }
+    // A burst of changes should not keep its list's memory for good.
+    if (dirty_.capacity() > 4096) std::vector<uint32_t>().swap(dirty_);
+    if (scratch_.capacity() > size_t(kUploadPieceQuads) * 4) std::vector<Vertex>().swap(scratch_);
+}
+
+void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
+    if (!renderer || !programState_) return;
+    updateBuffer();
+    if (buffer_ == 0 || slotCount_ == 0) return;
+    BufferQuadsCommand command;
+    command.state = DrawState{texture_.get(), programState_.get(), blend_};
+    command.vertexBuffer = buffer_;
+    command.layout = vertexLayout();
+    command.firstQuad = 0;
+    command.quadCount = slotCount_;
+    command.transform = transform;
+    Color3B c = isCascadeColorEnabled() ? getDisplayedColor() : Color3B::white();
+    float a = isCascadeOpacityEnabled() ? getDisplayedOpacity() / 255.0f : 1.0f;
+    float k = bufferPremultiplied_ ? a : 1.0f;
+    command.tint = Color4F(c.r / 255.0f * k, c.g / 255.0f * k, c.b / 255.0f * k, a);
+    renderer->addBufferQuads(command);
+}
+
+}  // namespace engine

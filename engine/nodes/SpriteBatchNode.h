@@ -1,0 +1,189 @@
+#pragma once
+// Many sprites of one texture drawn with one draw call: a tile picture keeps 250,000 of them in
+// each of its layers.
+//
+// The sprites are not nodes. A BatchSprite is 64 bytes of plain data held by its batch at a stable
+// address (until it is removed); its quad lives only in the batch's GL vertex buffer, 64 bytes
+// more (16-byte vertices: x, y floats, colour bytes, u, v as normalised 16-bit integers), and the
+// indices come from one index buffer the renderer shares between all batches. Setting a
+// property marks the sprite dirty; the next draw rewrites and uploads the quads of dirty sprites
+// only (nearby ones in one range), or the whole buffer when a quarter or more changed. A frame in
+// which nothing changed only queues the draw command.
+//
+//   SpriteBatchNode* layer = SpriteBatchNode::create("tile_normal.png", rows * columns);
+//   BatchSprite* tile = layer->addSprite();
+//   tile->setPosition(Vec2(64, 64));
+//   tile->setScale(2.0f);
+//   tile->setColor(Color3B(144, 144, 144));
+//
+// Sprites are placed in the batch's node space around their anchor point (the middle unless set).
+// The batch's own colour and opacity reach its sprites when cascading is enabled on it, through
+// the "u_tint" uniform: fading a whole batch costs no per-sprite work.
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/base/Color.h"
+#include "engine/base/Math.h"
+#include "engine/base/Ref.h"
+#include "engine/core/Node.h"
+#include "engine/render/GLProgramState.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+class SpriteBatchNode;
+
+class BatchSprite {
+public:
+    void setPosition(Vec2 position) { position_ = position; changed(); }
+    Vec2 getPosition() const { return position_; }
+    void setScale(float scale) { scale_ = Vec2(scale, scale); changed(); }
+    void setScale(float sx, float sy) { scale_ = Vec2(sx, sy); changed(); }
+    float getScaleX() const { return scale_.x; }
+    float getScaleY() const { return scale_.y; }
+    // Degrees, clockwise, around the anchor point.
+    void setRotation(float degrees) { rotation_ = degrees; changed(); }
+    float getRotation() const { return rotation_; }
+    // Fraction of the sprite's size; (0.5, 0.5) is the middle.
+    void setAnchorPoint(Vec2 anchor) { anchor_ = anchor; changed(); }
+    Vec2 getAnchorPoint() const { return anchor_; }
+
+    void setColor(Color3B color) { color_ = color; changed(); }
+    Color3B getColor() const { return color_; }
+    void setOpacity(uint8_t opacity) { opacity_ = opacity; changed(); }
+    uint8_t getOpacity() const { return opacity_; }
+    void setVisible(bool visible) { setFlag(kVisible, visible); }
+    bool isVisible() const { return (flags_ & kVisible) != 0; }
+
+    // Rectangle of the batch's texture in pixels from its top-left corner; also the sprite's size.
+    void setTextureRect(const Rect& rect) { rect_ = rect; changed(); }
+    const Rect& getTextureRect() const { return rect_; }
+    Size getContentSize() const { return rect_.size; }
+    void setFlippedX(bool flipped) { setFlag(kFlipX, flipped); }
+    void setFlippedY(bool flipped) { setFlag(kFlipY, flipped); }
+    bool isFlippedX() const { return (flags_ & kFlipX) != 0; }
+    bool isFlippedY() const { return (flags_ & kFlipY) != 0; }
+
+    // The sprite's rectangle in the batch's node space.
+    Rect getBoundingBox() const;
+    SpriteBatchNode* getBatch() const { return batch_; }
+    // Slot of the sprite in its batch (its quad's index in the vertex buffer).
+    uint32_t getIndex() const { return index_; }
+
+private:
+    friend class SpriteBatchNode;
+    enum : uint8_t { kVisible = 1, kFlipX = 2, kFlipY = 4, kDirty = 8, kRemoved = 16 };
+
+    void setFlag(uint8_t flag, bool on) {
+        uint8_t next = on ? uint8_t(flags_ | flag) : uint8_t(flags_ & ~flag);
+        if (next != flags_) {
+            flags_ = next;
+            changed();
+        }
+    }
+    inline void changed();
+
+    SpriteBatchNode* batch_ = nullptr;
+    uint32_t index_ = 0;
+    Vec2 position_;
+    Vec2 scale_{1, 1};
+    Vec2 anchor_{0.5f, 0.5f};
+    Rect rect_;
+    float rotation_ = 0;
+    Color3B color_;
+    uint8_t opacity_ = 255;
+    uint8_t flags_ = kVisible;
+};
+
+class SpriteBatchNode : public Node {
+public:
+    // Vertex of the batch's buffer.
+    struct Vertex {
+        float x, y;
+        Color4B color;
+        uint16_t u, v;  // texture coordinates x 65535
+    };
+    static VertexLayout vertexLayout();
+
+    // Room for `capacity` sprites is made in the vertex buffer at once; more sprites grow it.
+    static SpriteBatchNode* create(const std::string& filename, size_t capacity = 29);
+    static SpriteBatchNode* createWithTexture(Texture2D* texture, size_t capacity = 29);
+    bool initWithTexture(Texture2D* texture, size_t capacity);
+
+    // A new sprite showing the whole texture (or the rectangle), visible, at (0, 0). Removed
+    // sprites' slots are reused first.
+    BatchSprite* addSprite();
+    BatchSprite* addSprite(const Rect& rect);
+    // The sprite disappears; its handle must not be used afterwards (the slot is reused).
+    void removeSprite(BatchSprite* sprite);
+    void removeAllSprites();
+    // Slots in use or free (quads drawn); sprites alive.
+    size_t getSlotCount() const { return slotCount_; }
+    size_t getSpriteCount() const { return slotCount_ - freeSlots_.size(); }
+    size_t getCapacity() const { return capacity_; }
+    // Sprite of a slot, null for a free slot or past the end.
+    BatchSprite* getSpriteAt(size_t slot) const;
+
+    // Another texture; sprites keep their rectangles.
+    void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return texture_.get(); }
+    void setBlendFunc(const BlendFunc& blend) { blend_ = blend; }
+    const BlendFunc& getBlendFunc() const { return blend_; }
+    GLProgramState* getGLProgramState() const { return programState_.get(); }
+    void setGLProgramState(GLProgramState* state);
+    void setGLProgram(GLProgram* program);
+
+    // Writes the quads of changed sprites into the vertex buffer (draw does this itself).
+    void updateBuffer();
+    // Quads written into the buffer by the last update (0 when nothing changed).
+    size_t lastUploadedQuads() const { return lastUploadedQuads_; }
+    // Bytes of the vertex buffer (GL memory held by this batch).
+    size_t vertexBufferBytes() const { return size_t(bufferCapacity_) * sizeof(Vertex) * 4; }
+
+    // The context that held the buffer is gone: forget it; the next draw builds it again.
+    void forgetGLObjects();
+
+    void draw(Renderer* renderer, const Mat4& transform, uint32_t flags) override;
+
+    SpriteBatchNode() = default;
+
+protected:
+    ~SpriteBatchNode() override;
+
+private:
+    friend class BatchSprite;
+
+    void spriteChanged(BatchSprite* sprite);
+    bool ensureBuffer();
+    void writeQuad(const BatchSprite& sprite, Vertex* out) const;
+    void uploadRange(uint32_t first, uint32_t count);
+
+    RefPtr<Texture2D> texture_;
+    RefPtr<GLProgramState> programState_;
+    BlendFunc blend_ = BlendFunc::premultiplied();
+
+    // A deque keeps every sprite at its address while more are added.
+    std::deque<BatchSprite> sprites_;
+    uint32_t slotCount_ = 0;
+    size_t capacity_ = 0;
+    std::vector<uint32_t> freeSlots_;
+    // Slots changed since the last update, unless allDirty_ says everything is.
+    std::vector<uint32_t> dirty_;
+    bool allDirty_ = true;
+
+    unsigned buffer_ = 0;
+    uint32_t bufferCapacity_ = 0;  // quads the buffer holds
+    int bufferTextureWidth_ = 0, bufferTextureHeight_ = 0;  // size the coordinates were made for
+    bool bufferPremultiplied_ = true;
+    size_t lastUploadedQuads_ = 0;
+    std::vector<Vertex> scratch_;
+};
+
+inline void BatchSprite::changed() {
+    if (!(flags_ & kDirty) && batch_) batch_->spriteChanged(this);
+}
+
+}  // namespace engine

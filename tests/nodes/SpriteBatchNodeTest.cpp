@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "support/GLTestSupport.h"
+#include "engine/base/Ref.h"
+#include "engine/nodes/SpriteBatchNode.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Shaders.h"
+
+using namespace engine;
+using namespace testing_support;
+
+namespace {
+
+// 4 x 2 texture: red, green, blue, white across the top row; the bottom row black.
+Color4B strip(int x, int y) {
+    static const Color4B colors[4] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}, {255, 255, 255, 255}};
+    return y == 0 ? colors[x] : Color4B(0, 0, 0, 255);
+}
+
+class SpriteBatchNodeTest : public ::testing::Test {
+protected:
+    SpriteBatchNodeTest() {
+        Texture2D* texture = Texture2D::createWithImage(makeImage(4, 2, strip));
+        texture->setAliasTexParameters();
+        batch = SpriteBatchNode::createWithTexture(texture, 16);
+        batch->retain();
+    }
+    ~SpriteBatchNodeTest() override {
+        batch->release();
+        AutoreleasePool::instance().drain();
+    }
+
+    void drawFrame() {
+        renderer.beginFrame(Color4F(0, 0, 0, 1), screenProjection());
+        batch->visit(&renderer, Mat4(), 0);
+        renderer.endFrame();
+    }
+
+    // A sprite of one texel of the top row, 8 x 8 pixels on screen, centred at (x, y).
+    BatchSprite* tile(int texel, float x, float y) {
+        BatchSprite* sprite = batch->addSprite(Rect(float(texel), 0, 1, 1));
+        sprite->setPosition(Vec2(x, y));
+        sprite->setScale(8);
+        return sprite;
+    }
+
+    Renderer renderer;
+    SpriteBatchNode* batch = nullptr;
+};
+
+TEST_F(SpriteBatchNodeTest, DrawsEverySpriteInOneCallWithItsOwnProperties) {
+    EXPECT_LE(sizeof(BatchSprite), 64u);
+    tile(0, 8, 8);
+    BatchSprite* tinted = tile(3, 24, 8);
+    tinted->setColor(Color3B(0, 255, 255));
+    BatchSprite* faded = tile(3, 40, 8);
+    faded->setOpacity(128);
+    BatchSprite* hidden = tile(1, 56, 8);
+    hidden->setVisible(false);
+    BatchSprite* wide = tile(2, 16, 40);
+    wide->setScale(16, 4);  // 16 x 4
+    BatchSprite* turned = batch->addSprite(Rect(0, 0, 2, 1));  // red, green
+    turned->setPosition(Vec2(48, 40));
+    turned->setScale(8);
+    turned->setRotation(90);  // clockwise: red on top, green below
+    BatchSprite* flipped = batch->addSprite(Rect(0, 0, 2, 1));
+    flipped->setPosition(Vec2(32, 56));
+    flipped->setScale(4);
+    flipped->setFlippedX(true);  // green, red
+    BatchSprite* cornered = tile(1, 0, 24);
+    cornered->setAnchorPoint(Vec2(0, 0));  // from (0, 24) to (8, 32)
+    drawFrame();
+
+    EXPECT_COLOR(readPixel(8, 8), 255, 0, 0, 255);
+    EXPECT_COLOR(readPixel(24, 8), 0, 255, 255, 255);
+    EXPECT_COLOR(readPixel(40, 8), 128, 128, 128, 255);
+    EXPECT_COLOR(readPixel(56, 8), 0, 0, 0, 255);
+    EXPECT_COLOR(readPixel(10, 41), 0, 0, 255, 255);
+    EXPECT_COLOR(readPixel(22, 39), 0, 0, 255, 255);
+    EXPECT_COLOR(readPixel(16, 44), 0, 0, 0, 255);
+    EXPECT_COLOR(readPixel(48, 44), 255, 0, 0, 255);
+    EXPECT_COLOR(readPixel(48, 36), 0, 255, 0, 255);
+    EXPECT_COLOR(readPixel(30, 56), 0, 255, 0, 255);
+    EXPECT_COLOR(readPixel(34, 56), 255, 0, 0, 255);
+    EXPECT_COLOR(readPixel(4, 28), 0, 255, 0, 255);
+    EXPECT_COLOR(readPixel(4, 20), 0, 0, 0, 255);
+    EXPECT_EQ(renderer.lastFrameStats().drawCalls, 1u);
+    EXPECT_EQ(renderer.lastFrameStats().vertices, batch->getSlotCount() * 4);
+    Rect box = turned->getBoundingBox();
+    EXPECT_NEAR(box.minX(), 44, 1e-4);
+    EXPECT_NEAR(box.minY(), 32, 1e-4);
+    EXPECT_NEAR(box.size.width, 8, 1e-4);
+    EXPECT_NEAR(box.size.height, 16, 1e-4);
+}
+
+TEST_F(SpriteBatchNodeTest, UploadsOnlyWhatChanged) {
+    std::vector<BatchSprite*> sprites;
+    for (int i = 0; i < 64; ++i) sprites.push_back(tile(i % 3, float(4 + (i % 8) * 8), float(4 + (i / 8) * 8)));
+    drawFrame();
+    EXPECT_EQ(batch->lastUploadedQuads(), 64u);  // the first draw builds the buffer
+    EXPECT_GE(batch->getCapacity(), 64u);       // grown past the 16 it was made with
+
+    drawFrame();
+    EXPECT_EQ(batch->lastUploadedQuads(), 0u);
+
+    sprites[10]->setColor(Color3B(0, 0, 0));
+    drawFrame();
+    EXPECT_EQ(batch->lastUploadedQuads(), 1u);
+    EXPECT_COLOR(readPixel(20, 12), 0, 0, 0, 255);
+
+    sprites[3]->setVisible(false);
+    sprites[60]->setPosition(Vec2(100, 100));
+    sprites[61]->setOpacity(0);
+    drawFrame();
+    EXPECT_EQ(batch->lastUploadedQuads(), 3u);  // 3 alone, 60 and 61 in one range
+    EXPECT_COLOR(readPixel(28, 4), 0, 0, 0, 255);
+    EXPECT_COLOR(readPixel(36, 60), 0, 0, 0, 255);
+    EXPECT_COLOR(readPixel(44, 60), 0, 0, 0, 255);
+    EXPECT_COLOR(readPixel(60, 60), 255, 0, 0, 255);  // sprite 63 untouched
+
+    // The batch's own opacity reaches the sprites through the tint, without any upload.
+    batch->setCascadeOpacityEnabled(true);
+    batch->setOpacity(128);
+    drawFrame();
+    EXPECT_EQ(batch->lastUploadedQuads(), 0u);
+    EXPECT_COLOR(readPixel(60, 60), 128, 0, 0, 255);
+    batch->setCascadeColorEnabled(true);
+    batch->setColor(Color3B(0, 0, 0));
+    drawFrame();
+    EXPECT_COLOR(readPixel(60, 60), 0, 0, 0, 255);
+    batch->setCascadeOpacityEnabled(false);
+    batch->setCascadeColorEnabled(false);
+
+    for (int i = 0; i < 40; ++i) sprites[size_t(i)]->setColor(Color3B(255, 255, 0));
+    drawFrame();
+    EXPECT_EQ(batch->lastUploadedQuads(), 40u);  // one range
+    EXPECT_COLOR(readPixel(4, 4), 255, 0, 0, 255);  // texel red x yellow
+    EXPECT_COLOR(readPixel(12, 4), 0, 255, 0, 255);
+}
+
+TEST_F(SpriteBatchNodeTest, ReusesRemovedSlotsAndKeepsHandlesWhileGrowing) {
+    BatchSprite* first = tile(0, 8, 8);
+    BatchSprite* second = tile(1, 24, 8);
+    drawFrame();
+    batch->removeSprite(second);
+    EXPECT_EQ(batch->getSpriteCount(), 1u);
+    EXPECT_EQ(batch->getSpriteAt(1), nullptr);
+    drawFrame();
+    EXPECT_COLOR(readPixel(24, 8), 0, 0, 0, 255);
+
+    BatchSprite* reused = tile(2, 40, 8);
+    EXPECT_EQ(reused->getIndex(), 1u);
+    EXPECT_EQ(batch->getSlotCount(), 2u);
+    // Thousands more: the first handles stay valid and the buffer grows.
+    for (int i = 0; i < 5000; ++i) tile(3, -100, -100);
+    first->setPosition(Vec2(8, 24));
+    drawFrame();
+    EXPECT_COLOR(readPixel(8, 24), 255, 0, 0, 255);
+    EXPECT_COLOR(readPixel(8, 8), 0, 0, 0, 255);
+    EXPECT_COLOR(readPixel(40, 8), 0, 0, 255, 255);
+    EXPECT_EQ(batch->getSpriteAt(0), first);
+    EXPECT_GE(batch->vertexBufferBytes(), 5002u * 64u);
+    EXPECT_EQ(renderer.lastFrameStats().drawCalls, 1u);
+
+    batch->removeAllSprites();
+    drawFrame();
+    EXPECT_EQ(renderer.lastFrameStats().drawCalls, 0u);
+    EXPECT_COLOR(readPixel(8, 8), 0, 0, 0, 255);
+}
+
+TEST_F(SpriteBatchNodeTest, FollowsANewTextureSizeAndTakesACustomFragmentProgram) {
+    tile(1, 8, 8);
+    drawFrame();
+    EXPECT_COLOR(readPixel(8, 8), 0, 255, 0, 255);
+    // Twice as wide: texel 1 of the old rectangle now falls on the new image's second column.
+    batch->getTexture()->initWithImage(makeImage(8, 2, [](int x, int) {
+        return x == 1 ? Color4B(255, 0, 255, 255) : Color4B(0, 0, 0, 255);
+    }));
+    batch->getTexture()->setAliasTexParameters();
+    drawFrame();
+    EXPECT_EQ(batch->lastUploadedQuads(), 1u);
+    EXPECT_COLOR(readPixel(8, 8), 255, 0, 255, 255);
+
+    // The tile picture's colouring program: vertex colour towards white by the texel's red.
+    const char* mix = R"(
+        varying lowp vec4 v_color;
+        varying mediump vec2 v_texCoord;
+        uniform sampler2D u_texture;
+        void main() { gl_FragColor = mix(v_color, vec4(1.0), texture2D(u_texture, v_texCoord).r); })";
+    batch->setGLProgram(GLProgram::createWithSources(shaders::positionTextureColorVert, mix));
+    BatchSprite* dark = tile(0, 24, 8);  // black texel: the vertex colour
+    dark->setColor(Color3B(0, 0, 255));
+    drawFrame();
+    EXPECT_COLOR(readPixel(8, 8), 255, 255, 255, 255);  // red 1: white
+    EXPECT_COLOR(readPixel(24, 8), 0, 0, 255, 255);
+}
+
+}  // namespace
