@@ -32,9 +32,6 @@ public:
     // The host's SDK bridge class path, asked for the screen notch. Empty: the framework assumes
     // no notch unless the application installs its own query (UIScreen::setNotchQuery).
     std::string sdkBridgeClass;
-    // Web services of ServerFunction; empty: the call sends nothing.
-    std::string countryCodeUrl;
-    std::string userInfoUrl;
 
     // A path template filled with a name ("vfs/%s" + "a.png" -> "vfs/a.png").
     static std::string format(const std::string& pathFormat, const std::string& name);
