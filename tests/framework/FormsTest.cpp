@@ -3,6 +3,7 @@
 
 #include "FrameworkFixture.h"
 #include "engine/actions/ActionComposite.h"
+#include "engine/input/EventListener.h"
 #include "qelCore/base/CreateT.h"
 #include "qelCore/data/LumenActionDataManager.h"
 #include "qelCore/ui/controls/UIAniBox.h"
@@ -321,6 +322,16 @@ TEST_F(Forms, ModalPopUpsTakeTheTouchesBelowThem) {
     step();
     fwtest::tap({60, 1220});
     EXPECT_EQ(taps, 1);
+
+    // The same form as a main form takes nothing from the scene under it.
+    int sceneTouches = 0;
+    auto* listener = engine::EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [&](const std::vector<engine::Touch*>&, engine::Event*) { ++sceneTouches; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+    ui->runWithFormByName("pop", 1);
+    step();
+    fwtest::tap({700, 700});  // a place without controls
+    EXPECT_EQ(sceneTouches, 1);
 }
 
 TEST_F(Forms, InAndOutActionsOfTheFormData) {
