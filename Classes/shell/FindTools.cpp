@@ -5,6 +5,8 @@
 #include "engine/base/Random.h"
 #include "engine/base/Value.h"
 #include "engine/core/Node.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/storage/FileUtils.h"
 
 namespace {
@@ -93,12 +95,30 @@ std::string FindTools::backCurrentImgPathFromNameKey(const std::string& folder, 
 
 engine::Node* FindTools::setCircleImg(const std::string& image, const std::string& stencil,
                                       const std::string& overlay) {
-    // The clipped thumbnail needs the engine's sprites and stencil clipping node; until they
-    // exist every call gives the empty holder.
-    (void)image;
-    (void)stencil;
-    (void)overlay;
-    return engine::Node::create();
+    engine::Sprite* holder = engine::Sprite::create();
+    if (!holder || !engine::FileUtils::getInstance()->isFileExist(image)) return holder;
+    engine::Sprite* picture = engine::Sprite::create(image);
+    if (!picture) return holder;  // there, but not an image
+
+    engine::Sprite* shape = stencil.empty() ? nullptr : engine::Sprite::create(stencil);
+    if (shape) {
+        engine::ClippingNode* clip = engine::ClippingNode::create(shape);
+        if (!clip) return holder;
+        // Threshold 0: only the stencil's texels with some alpha let the picture through.
+        clip->setAlphaThreshold(0.0f);
+        const float width = picture->getContentSize().width;
+        if (width > 0.0f) picture->setScale(shape->getContentSize().width / width);
+        clip->addChild(picture);
+        holder->addChild(clip);
+    } else {
+        // No stencil to cut with: the picture unclipped, at its own size.
+        holder->addChild(picture);
+    }
+
+    if (!overlay.empty()) {
+        if (engine::Sprite* ring = engine::Sprite::create(overlay)) holder->addChild(ring, 1);
+    }
+    return holder;
 }
 
 std::string FindTools::packageFromIntToStdString(int seconds) {

@@ -64,8 +64,10 @@ public:
     static std::string backCurrentImgPathFromNameKey(const std::string& folder, const std::string& name,
                                                      const std::string& extension);
 
-    // A node holding the image clipped to the stencil image's shape, scaled to the stencil's
-    // width, with the overlay image above it. A missing image gives the empty holder.
+    // A node (an empty sprite) holding the image clipped to the stencil image's shape, scaled to
+    // the stencil's width, with the overlay image above it; all centred on the holder's origin.
+    // A missing image gives the empty holder; a missing stencil, the image unclipped at its own
+    // size; a missing overlay adds nothing. Needs the GL context (images become textures).
     static engine::Node* setCircleImg(const std::string& image, const std::string& stencil,
                                       const std::string& overlay);
 

@@ -4,10 +4,12 @@
 
 #include <rapidjson/document.h>
 
-#include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
+#include "qelCore/data/EditorDataManager.h"
+#include "qelCore/sound/SoundManager.h"
 
 namespace {
 
@@ -17,8 +19,17 @@ struct PreloaderTable {
     PreloaderTable() { setDefaults(); }
     void setDefaults() {
         for (auto& slot : slots) slot = nullptr;
-        slots[kFrameLoaderTypeMusic] = [](const std::string& name) { engine::AudioEngine::preloadMusic(name); };
-        slots[kFrameLoaderTypeSound] = [](const std::string& name) { engine::AudioEngine::preloadEffect(name); };
+        slots[kFrameLoaderTypeMusic] = [](const std::string& name) { cc::SoundManager::getInstance()->preloadMusic(name); };
+        slots[kFrameLoaderTypeSound] = [](const std::string& name) { cc::SoundManager::getInstance()->preloadSound(name); };
+        const FrameLoader::Preloader image = [](const std::string& name) {
+            engine::TextureCache::getInstance()->addImage(name);
+        };
+        slots[kFrameLoaderTypePng] = image;
+        slots[kFrameLoaderTypeJpg] = image;
+        slots[kFrameLoaderTypeSkeleton] = [](const std::string& name) {
+            cc::EditorDataManager::getInstance()->getSpineAnimationDataBy(name);
+        };
+        // Particle data ("plist") has no cache to warm yet: passed over until one installs it.
     }
 };
 

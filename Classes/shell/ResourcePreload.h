@@ -8,10 +8,11 @@
 // resource names. A run walks every name of every list, loads one per frame step and reports the
 // percent done after each; it owns itself and ends after its completion has run.
 //
-// How one resource is preloaded is per kind (FrameLoader::setPreloader): music and sound effects
-// go to the engine's audio by default; images, particle data and skeleton data are preloaded by
-// whoever owns those caches once they install their preloader. A kind without a preloader is
-// passed over (it still counts as loaded). Engine thread only.
+// How one resource is preloaded is per kind (FrameLoader::setPreloader). The defaults: music and
+// sound effects through the framework's sound manager, png and jpg images into the engine's
+// texture cache (this needs the GL context), skeleton names looked up in the editor data.
+// Particle data has no default. A kind without a preloader is passed over (it still counts as
+// loaded). Engine thread only.
 #include <functional>
 #include <string>
 #include <vector>
@@ -65,7 +66,7 @@ public:
 
     // The preloader of a kind (an empty function: that kind is passed over). Process-wide.
     static void setPreloader(kFrameLoaderType type, Preloader preloader);
-    // Back to the defaults (audio for music and sounds, nothing else).
+    // Back to the defaults above.
     static void resetPreloaders();
 
     std::vector<Entry> resources;

@@ -147,6 +147,13 @@ void Renderer::setViewport(int x, int y, int width, int height) {
     viewport_[3] = height;
 }
 
+void Renderer::forgetGLObjects() {
+    frameVertexBuffer_ = 0;
+    frameIndexBuffer_ = 0;
+    quadIndexBuffer_ = 0;
+    quadIndexCapacity_ = 0;
+}
+
 void Renderer::popProjection() {
     if (projections_.size() > 1) projections_.pop_back();
 }

@@ -117,6 +117,9 @@ public:
     // Draw calls and vertices of the last frame (everything drawn since the frame before it).
     const RenderStats& lastFrameStats() const { return lastStats_; }
 
+    // The context that held the renderer's buffers is gone: forget them; they are made again.
+    void forgetGLObjects();
+
     // Test hook: draw with 16-bit indices as on GL without 32-bit index support.
     void setForceShortIndices(bool force) { forceShortIndices_ = force; }
 

@@ -4,6 +4,8 @@
 
 #include "support/GLTestSupport.h"
 #include "engine/base/Ref.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Renderer.h"
@@ -196,6 +198,39 @@ TEST_F(SpriteBatchNodeTest, FollowsANewTextureSizeAndTakesACustomFragmentProgram
     drawFrame();
     EXPECT_COLOR(readPixel(8, 8), 255, 255, 255, 255);  // red 1: white
     EXPECT_COLOR(readPixel(24, 8), 0, 0, 255, 255);
+}
+
+TEST(NodesWithoutContext, BuildAndVisitWithoutGLThenDrawOnceItIsThere) {
+    glContext().releaseCurrent();
+    Texture2D* texture = Texture2D::createWithImage(solidImage(2, 2, Color4B(0, 0, 255, 255)));
+    ASSERT_NE(texture, nullptr);
+    SpriteBatchNode* batch = SpriteBatchNode::createWithTexture(texture, 4);
+    batch->retain();
+    BatchSprite* sprite = batch->addSprite();
+    sprite->setPosition(Vec2(32, 32));
+    sprite->setScale(8);
+    ClippingNode* clip = ClippingNode::create(Sprite::createWithTexture(texture));
+    clip->addChild(Sprite::createWithTexture(texture));
+    batch->addChild(clip);
+    {
+        Renderer renderer;
+        renderer.beginFrame(Color4F(0, 0, 0, 1), screenProjection());
+        batch->visit(&renderer, Mat4(), 0);
+        renderer.endFrame();
+        EXPECT_EQ(batch->lastUploadedQuads(), 0u);
+    }
+    ASSERT_TRUE(glContext().makeCurrent());
+    Renderer renderer;
+    renderer.beginFrame(Color4F(0, 0, 0, 1), screenProjection());
+    batch->visit(&renderer, Mat4(), 0);
+    renderer.endFrame();
+    EXPECT_EQ(batch->lastUploadedQuads(), 1u);
+    // The texture was made without GL: it has no GL name, so the quad samples nothing, but it
+    // is drawn where it belongs.
+    EXPECT_EQ(texture->name(), 0u);
+    EXPECT_EQ(renderer.lastFrameStats().drawCalls, 3u);  // the batch, the stencil, the clipped sprite
+    batch->release();
+    AutoreleasePool::instance().drain();
 }
 
 }  // namespace

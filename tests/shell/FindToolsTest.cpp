@@ -6,10 +6,8 @@
 
 #include "ShellFixture.h"
 #include "engine/base/PropertyList.h"
-#include "engine/base/Ref.h"
 #include "engine/base/Random.h"
 #include "engine/core/Application.h"
-#include "engine/core/Node.h"
 #include "shell/FindExternInterface.h"
 #include "shell/FindTools.h"
 
@@ -184,13 +182,6 @@ TEST_F(FindToolsTest, PathHelpers) {
     EXPECT_EQ(FindTools::backPathFromCurrentName("set1", "cat"), writable.path() + "_QEL_FINDSCENE\\cat.png");
     EXPECT_EQ(FindTools::backPathFromCurrentName("", "cat"), writable.path() + "_QEL_FINDSCENE\\cat.png");
     for (const char* key : {"", "../cat", "a/b", "a\\b"}) EXPECT_EQ(FindTools::backPathFromCurrentName("", key), "") << key;
-}
-
-TEST_F(FindToolsTest, CircleThumbnailOfAMissingImageIsAnEmptyHolder) {
-    engine::Node* holder = FindTools::setCircleImg("no/such.png", "LumenUIImage/finds_whiteCircle.png", "");
-    ASSERT_NE(holder, nullptr);
-    EXPECT_TRUE(holder->getChildren().empty());
-    engine::AutoreleasePool::instance().drain();
 }
 
 // ---- FindExternInterface ------------------------------------------------------------------------

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ShellFixture.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "shell/ResourcePreload.h"
@@ -23,16 +21,13 @@ protected:
         ShellTest::SetUp();
         manager->lists.clear();
         FrameLoader::resetPreloaders();
-        // Record every kind that has no engine preloader of its own.
-        for (kFrameLoaderType type : {kFrameLoaderTypePlist, kFrameLoaderTypePng, kFrameLoaderTypeJpg,
-                                      kFrameLoaderTypeSkeleton, kFrameLoaderTypeNone}) {
-            FrameLoader::setPreloader(type, [this, type](const std::string& name) { loaded.push_back({type, name}); });
+        // Record what each kind is asked to preload.
+        for (int type = 0; type < kFrameLoaderTypeCount; ++type) {
+            FrameLoader::setPreloader(static_cast<kFrameLoaderType>(type),
+                                      [this, type](const std::string& name) { loaded.push_back({type, name}); });
         }
-        audio = std::make_shared<engine::RecordingAudioBackend>();
-        previousAudio = engine::AudioEngine::setBackend(audio);
     }
     void TearDown() override {
-        engine::AudioEngine::setBackend(previousAudio);
         FrameLoader::resetPreloaders();
         manager->lists.clear();
         ShellTest::TearDown();
@@ -43,8 +38,6 @@ protected:
 
     ResourceManager* manager = ResourceManager::getInstance();
     Loaded loaded;
-    std::shared_ptr<engine::RecordingAudioBackend> audio;
-    std::shared_ptr<engine::AudioBackend> previousAudio;
 };
 
 }  // namespace
@@ -107,11 +100,7 @@ TEST_F(PreloadTest, ARunLoadsOneEntryPerFrameInListOrder) {
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(progress, (std::vector<float>{20, 40, 60, 80, 100}));
     // List 1 first, then 4, 5, 7, 10.
-    EXPECT_EQ(loaded, (Loaded{{1, "stars"}, {7, "b.png"}, {10, "cat"}}));
-    ASSERT_EQ(audio->callsTo("preloadMusic").size(), 1u);
-    EXPECT_EQ(audio->callsTo("preloadMusic")[0].file, "bg.mp3");
-    ASSERT_EQ(audio->callsTo("preloadEffect").size(), 1u);
-    EXPECT_EQ(audio->callsTo("preloadEffect")[0].file, "tap.wav");
+    EXPECT_EQ(loaded, (Loaded{{1, "stars"}, {4, "bg.mp3"}, {5, "tap.wav"}, {7, "b.png"}, {10, "cat"}}));
 
     // The run is over and unscheduled.
     for (int f = 0; f < 3; ++f) frame();

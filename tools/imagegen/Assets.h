@@ -1,0 +1,24 @@
+#pragma once
+// The images the game loads, each drawn by one function, and the sources of the sample pictures.
+#include <string>
+#include <vector>
+
+#include "engine/render/Image.h"
+
+namespace art {
+
+struct Drawing {
+    std::string name;  // file name under the output directory, e.g. "tex/wood_.png"
+    engine::Image (*draw)();
+};
+
+// Tile images, paper textures with their previews, the dot texture and the logo.
+const std::vector<Drawing>& gameImages();
+// Large drawings that pic2tile turns into the sample tile pictures.
+const std::vector<Drawing>& pictureSources();
+
+// Draws every drawing of the list into dir (created when missing, sub-directories too).
+// Returns false when an image could not be written.
+bool writeAll(const std::vector<Drawing>& drawings, const std::string& dir);
+
+}  // namespace art

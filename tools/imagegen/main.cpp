@@ -1,0 +1,18 @@
+// imagegen: draws the game's images from code.
+//
+//   imagegen <dir>             the game images (tiles, paper textures, previews, logo) into dir
+//   imagegen --pictures <dir>  the drawings behind the sample tile pictures into dir
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "Assets.h"
+
+int main(int argc, char** argv) {
+    if (argc == 2 && argv[1][0] != '-') return art::writeAll(art::gameImages(), argv[1]) ? 0 : 1;
+    if (argc == 3 && std::strcmp(argv[1], "--pictures") == 0) {
+        return art::writeAll(art::pictureSources(), argv[2]) ? 0 : 1;
+    }
+    std::fprintf(stderr, "usage: imagegen <dir> | imagegen --pictures <dir>\n");
+    return 2;
+}
