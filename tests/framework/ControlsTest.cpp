@@ -16,6 +16,8 @@
 #include "qelCore/ui/controls/UIFlowLayoutPanel.h"
 #include "qelCore/ui/controls/UILabelTTF.h"
 #include "qelCore/ui/controls/UIListView.h"
+#include "qelCore/ui/controls/UIParticleBox.h"
+#include "engine/nodes/ParticleSystemQuad.h"
 #include "qelCore/ui/controls/UIProgressBar.h"
 #include "qelCore/ui/controls/UIRichTextSimple.h"
 #include "qelCore/ui/controls/UIVideoPlayBox.h"
@@ -419,4 +421,25 @@ TEST_F(Controls, ListsGrowWithTheScreenAndStretchBetweenElements) {
     middle->alignWith(top, nullptr, 1);
     middle->alignWith(top, bottom, 7);
     EXPECT_EQ(middle->getContentSize(), before);
+}
+
+TEST_F(Controls, ParticleBoxesRunTheirEffect) {
+    engine::FileUtils::getInstance()->setSearchPaths({TEST_FIXTURES_DIR});
+    UIBase* form = ui->popUpFormByName("widgets", false);
+    auto* sparks = form->findChildByName<UIParticleBox*>("widgets", "sparks");
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_NE(sparks->getParticleSystem(), nullptr);
+    EXPECT_TRUE(sparks->isRunning());
+    EXPECT_EQ(sparks->getParticleSystem()->getPosition(), engine::Vec2(20, 20));
+    step(30);
+    EXPECT_GT(sparks->getParticleSystem()->getParticleCount(), 0);
+    sparks->stop();
+    EXPECT_FALSE(sparks->isRunning());
+    sparks->start();
+    EXPECT_TRUE(sparks->isRunning());
+    auto* none = form->findChildByName<UIParticleBox*>("widgets", "nofx");
+    EXPECT_EQ(none->getParticleSystem(), nullptr);
+    EXPECT_FALSE(none->isRunning());
+    EXPECT_FALSE(none->setParticleFile("../particles/steady.plist"));
+    engine::FileUtils::getInstance()->setSearchPaths({});
 }
