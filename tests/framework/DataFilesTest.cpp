@@ -18,8 +18,8 @@ using namespace cc;
 namespace {
 
 struct DataFiles : ::testing::Test {
-    void SetUp() override { setAssetSearchPaths({fwtest::fixtureAssets()}); }
-    void TearDown() override { setAssetSearchPaths({fwtest::fixtureAssets()}); }
+    void SetUp() override { fwtest::useAssets(fwtest::fixtureAssets()); }
+    void TearDown() override { fwtest::useAssets(fwtest::fixtureAssets()); }
 };
 
 // An instant action that records the key it was built for.
@@ -168,10 +168,10 @@ TEST_F(DataFiles, MissingAndDamagedFilesLeaveManagersEmpty) {
             testing_support::writeFile(path, text);
         }
         // First load good data, then the damaged files: nothing of the good data stays.
-        setAssetSearchPaths({fwtest::fixtureAssets()});
+        fwtest::useAssets(fwtest::fixtureAssets());
         ASSERT_TRUE(EditorDataManager::getInstance()->initGameDataWithFile("gamedata.bin"));
         ASSERT_TRUE(UIManager::getInstance()->initUIControlDataWithFile("UI/uicontrol.bin"));
-        setAssetSearchPaths({dir.path()});
+        fwtest::useAssets(dir.path());
         EXPECT_FALSE(EditorDataManager::getInstance()->initGameDataWithFile("gamedata.bin")) << text;
         EXPECT_TRUE(EditorDataManager::getInstance()->getVector<int>(0, 0, 0).empty());
         EXPECT_EQ(EditorDataManager::getInstance()->getString(1, 0, 0), "");
@@ -186,7 +186,7 @@ TEST_F(DataFiles, MissingAndDamagedFilesLeaveManagersEmpty) {
         EXPECT_EQ(UIManager::getInstance()->getLayoutData("main1"), nullptr);
         EXPECT_EQ(UIManager::getInstance()->createUIControlByName("main1", "tb1"), nullptr);
     }
-    setAssetSearchPaths({dir.path() + "nowhere/"});
+    fwtest::useAssets(dir.path() + "nowhere/");
     EXPECT_FALSE(EditorDataManager::getInstance()->initGameDataWithFile("gamedata.bin"));
     EXPECT_FALSE(MultiLanguageManager::getInstance()->initWithFile("i18n/i18n.bin"));
     EXPECT_EQ(MultiLanguageManager::getInstance()->getString("hello"), "hello");
@@ -197,7 +197,7 @@ TEST_F(DataFiles, OddValuesInsideGoodFilesFallBackToDefaults) {
     testing_support::writeFile(dir.file("gamedata.bin"),
                                R"({"format":"qel.gamedata","tables":[{"type":0,"elements":[[1e300,"x",[true,null,{}]],7]},)"
                                R"({"type":-4,"elements":[]}],"variables":[{"id":2,"value":99999}],"sounds":[3]})");
-    setAssetSearchPaths({dir.path()});
+    fwtest::useAssets(dir.path());
     auto* data = EditorDataManager::getInstance();
     ASSERT_TRUE(data->initGameDataWithFile("gamedata.bin"));
     EXPECT_EQ(data->getInt(0, 0, 0), 2147483647);
