@@ -38,7 +38,7 @@ struct Damage : FactoryTest {
     testing_support::TempDir dir;
     bool load(const std::string& text) {
         testing_support::writeFile(dir.file("gameaction.bin"), text);
-        cc::setAssetSearchPaths({dir.path()});
+        fwtest::useAssets(dir.path());
         return store->initWithFile("gameaction.bin");
     }
 };

@@ -45,7 +45,7 @@ struct FactoryTest : ::testing::Test {
     }
 
     void start(const std::string& assets) {
-        cc::setAssetSearchPaths({assets});
+        fwtest::useAssets(assets);
         cc::UIScreen::resetNotchState();
         cc::UIScreen::setNotchQuery([] { return false; });
         scene = fwtest::startScene();

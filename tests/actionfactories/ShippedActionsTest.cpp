@@ -18,7 +18,7 @@ enum class On { Node, PopUp, PopUpControl, MainForm };
 struct Shipped : FactoryTest {
     void SetUp() override {
         FactoryTest::SetUp();  // forms from the fixture set
-        cc::setAssetSearchPaths({std::string(TEST_BUILD_ASSETS_DIR)});
+        fwtest::useAssets(std::string(TEST_BUILD_ASSETS_DIR));
         ASSERT_TRUE(store->initWithFile("gameaction.bin"));  // actions from the shipped set
     }
 };

@@ -57,7 +57,7 @@ class BuildTest(unittest.TestCase):
             "actions.json": {"actions": [
                 {"id": 3, "name": "m", "root": {"key": 4, "params": [1, [2, 3]]}},
                 {"id": 4, "root": {"key": 58, "params": [1, "form", "child", 2]}},
-                {"id": 5, "root": {"key": 99, "params": [{"vec3": [1, 2, 3]}, 7, 0.5]}},
+                {"id": 5, "root": {"key": 0, "params": [{"vec3": [1, 2, 3]}, 7, 0.5]}},
             ]},
             "forms/f.json": {"form": "f", "inAction": "m", "controls": [
                 {"type": 1, "name": "a", "align": "top-right", "scale": 2, "children": [{"type": 2, "name": "b"}]}]},
