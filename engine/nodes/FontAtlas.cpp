@@ -195,13 +195,15 @@ float FontAtlasBMFont::kerning(char32_t left, char32_t right) const {
 namespace {
 
 std::unordered_map<std::string, RefPtr<FontAtlas>>& atlases() {
-    static std::unordered_map<std::string, RefPtr<FontAtlas>> map;
+    // Never destroyed: atlases hold textures, which must not be released after the GL state
+    // objects are gone at exit. Director::end() purges it through the hook.
+    static auto* map = new std::unordered_map<std::string, RefPtr<FontAtlas>>();
     static bool hooked = false;
     if (!hooked) {
         hooked = true;
         Director::getInstance()->addPurgeHook([] { FontAtlasCache::purge(); });
     }
-    return map;
+    return *map;
 }
 
 }  // namespace

@@ -23,7 +23,10 @@ const FontLetter* letterFor(FontAtlas& atlas, char32_t c) {
     return atlas.letter('?');
 }
 
+constexpr int kTabSpaces = 4;
+
 float advanceOf(FontAtlas& atlas, char32_t c) {
+    if (c == '\t') return advanceOf(atlas, ' ') * kTabSpaces;
     const FontLetter* l = letterFor(atlas, c);
     return l ? l->advance : 0.0f;
 }
@@ -139,6 +142,10 @@ void layoutText(std::u32string_view input, FontAtlas& atlas, const TextLayoutOpt
             const char32_t c = text[i];
             if (prev) pen += atlas.kerning(prev, c) * scale;
             prev = c;
+            if (c == '\t') {
+                pen += advanceOf(atlas, c) * scale;
+                continue;
+            }
             const FontLetter* l = letterFor(atlas, c);
             if (!l) continue;
             if (l->page >= 0) {

@@ -19,7 +19,8 @@
 // widest line and lines x line height. Lines are aligned horizontally inside the content width,
 // and the block of lines vertically inside the content height (text taller than the box keeps
 // its top at the top for TOP, and overflows evenly or at the top for CENTER and BOTTOM).
-// A code point the font lacks is drawn as U+FFFD, else '?', else skipped.
+// A tab advances as far as four spaces. A code point the font lacks is drawn as U+FFFD, else '?',
+// else skipped.
 #include <string_view>
 #include <vector>
 

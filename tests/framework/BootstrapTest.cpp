@@ -21,7 +21,7 @@ struct Bootstrap : ::testing::Test {
     std::vector<std::string> reads;
 
     void SetUp() override {
-        setAssetSearchPaths({fwtest::fixtureAssets()});
+        fwtest::useAssets(fwtest::fixtureAssets());
         scene = fwtest::startScene();
         setAssetReadObserver([this](const std::string& name) { reads.push_back(name); });
     }
@@ -108,7 +108,7 @@ TEST_F(Bootstrap, ASecondStartRegistersTheCreatorsAgainWithoutDuplicatingData) {
 }
 
 TEST_F(Bootstrap, WithoutDataEveryLookupFindsNothing) {
-    setAssetSearchPaths({"/nonexistent-framework-assets/"});
+    fwtest::useAssets("/nonexistent-framework-assets/");
     initSceneFramework(scene, true);
     UIManager* ui = UIManager::getInstance();
     EXPECT_EQ(ui->runWithFormByName("main1", 0), nullptr);

@@ -5,6 +5,8 @@
 #include <set>
 
 #include "FrameworkFixture.h"
+#include "engine/platform/JavaBridge.h"
+#include "qelCore/base/GlobleConfig.h"
 #include "qelCore/ui/controls/UIAniBox.h"
 #include "qelCore/ui/controls/UIButton.h"
 #include "qelCore/ui/controls/UICheckBox.h"
@@ -14,6 +16,8 @@
 #include "qelCore/ui/controls/UIFlowLayoutPanel.h"
 #include "qelCore/ui/controls/UILabelTTF.h"
 #include "qelCore/ui/controls/UIListView.h"
+#include "qelCore/ui/controls/UIParticleBox.h"
+#include "engine/nodes/ParticleSystemQuad.h"
 #include "qelCore/ui/controls/UIProgressBar.h"
 #include "qelCore/ui/controls/UIRichTextSimple.h"
 #include "qelCore/ui/controls/UIVideoPlayBox.h"
@@ -350,4 +354,92 @@ TEST_F(Controls, TheNotchMovesTopControlsDownAndIsAskedOnce) {
     EXPECT_EQ(slot, 2);
     EXPECT_EQ(asked, 2);
     UIScreen::bindNotchState(nullptr);
+}
+
+TEST_F(Controls, TheNotchAnswerComesFromTheSdkBridge) {
+    auto java = std::make_shared<engine::RecordingJavaBackend>();
+    auto previous = engine::setJavaBackend(java);
+    GlobleConfig::getInstance()->sdkBridgeClass = "org/test/SdkBridge";
+    UIScreen::setNotchQuery(nullptr);
+    struct Case {
+        bool missing, answer;
+        uint8_t state;
+        float top;
+    };
+    for (const Case& c : {Case{false, true, 1, 1240 - 70}, Case{false, false, 2, 1240}, Case{true, true, 2, 1240}}) {
+        java->clearCalls();
+        java->clearAnswers();
+        if (c.missing) java->setMissing("hasNotch");
+        else java->setBoolAnswer("hasNotch", c.answer);
+        UIScreen::resetNotchState();
+        UIBase* a = ui->popUpFormByName("edges", false);
+        UIBase* b = ui->popUpFormByName("edges", false);
+        EXPECT_EQ(UIScreen::notchState(), c.state);
+        EXPECT_FLOAT_EQ(a->findChildByName("edges", "top")->getPositionY(), c.top);
+        EXPECT_FLOAT_EQ(b->findChildByName("edges", "top")->getPositionY(), c.top);
+        auto calls = java->callsTo("hasNotch");
+        ASSERT_EQ(calls.size(), 1u);
+        EXPECT_EQ(calls[0].classPath, "org/test/SdkBridge");
+        EXPECT_EQ(calls[0].descriptor, "()Z");
+    }
+    GlobleConfig::getInstance()->sdkBridgeClass.clear();
+    engine::setJavaBackend(previous);
+}
+
+TEST_F(Controls, ListsGrowWithTheScreenAndStretchBetweenElements) {
+    scene = fwtest::startScene(1080, 2400);  // 720 x 1600 visible
+    initSceneFramework(scene, true);
+    UIBase* form = ui->runWithFormByName("rows", 0);
+    auto* list = form->findChildByName<UIListView*>("rows", "list");
+    list->adaptScreenSize();
+    EXPECT_FLOAT_EQ(list->getContentSize().height, 450 + 320);
+    EXPECT_FLOAT_EQ(list->getContentSize().width, 600);
+
+    scene = fwtest::startScene(1440, 2160, engine::ResolutionPolicy::FixedHeight);  // 853.33 wide
+    initSceneFramework(scene, true);
+    auto* palette = ui->runWithFormByName("main1", 0)->findChildByName<UIListView*>("main1", "tb2");
+    palette->adaptScreenSize();
+    EXPECT_NEAR(palette->getContentSize().width, 600 + UIScreen::visibleSize().width - 720, 0.01);
+    EXPECT_GT(palette->getContentSize().width, 730);
+    EXPECT_FLOAT_EQ(palette->getContentSize().height, 120);
+
+    // Between the bottom of "top" (1215 on this screen) and the top of "bottom" (65).
+    UIBase* edges = ui->runWithFormByName("edges", 0);
+    UIBase* top = edges->findChildByName("edges", "top");
+    UIBase* bottom = edges->findChildByName("edges", "bottom");
+    UIBase* middle = edges->findChildByName("edges", "middle");
+    middle->alignWith(top, bottom, 1);
+    EXPECT_FLOAT_EQ(middle->getContentSize().height, 1215 - 65);
+    EXPECT_FLOAT_EQ(middle->getPositionY(), 65 + 0.5f * (1215 - 65));
+    EXPECT_FLOAT_EQ(middle->getContentSize().width, 40);
+    // Horizontally from the right edge of "bottom" to the left edge of "right".
+    UIBase* right = edges->findChildByName("edges", "right");
+    middle->alignWith(bottom, right, 0);
+    EXPECT_NEAR(middle->getContentSize().width, right->getWorldRect().minX() - 410, 0.01);
+    EXPECT_NEAR(middle->getWorldRect().minX(), 410, 0.01);
+    const engine::Size before = middle->getContentSize();
+    middle->alignWith(top, nullptr, 1);
+    middle->alignWith(top, bottom, 7);
+    EXPECT_EQ(middle->getContentSize(), before);
+}
+
+TEST_F(Controls, ParticleBoxesRunTheirEffect) {
+    engine::FileUtils::getInstance()->setSearchPaths({TEST_FIXTURES_DIR});
+    UIBase* form = ui->popUpFormByName("widgets", false);
+    auto* sparks = form->findChildByName<UIParticleBox*>("widgets", "sparks");
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_NE(sparks->getParticleSystem(), nullptr);
+    EXPECT_TRUE(sparks->isRunning());
+    EXPECT_EQ(sparks->getParticleSystem()->getPosition(), engine::Vec2(20, 20));
+    step(30);
+    EXPECT_GT(sparks->getParticleSystem()->getParticleCount(), 0);
+    sparks->stop();
+    EXPECT_FALSE(sparks->isRunning());
+    sparks->start();
+    EXPECT_TRUE(sparks->isRunning());
+    auto* none = form->findChildByName<UIParticleBox*>("widgets", "nofx");
+    EXPECT_EQ(none->getParticleSystem(), nullptr);
+    EXPECT_FALSE(none->isRunning());
+    EXPECT_FALSE(none->setParticleFile("../particles/steady.plist"));
+    engine::FileUtils::getInstance()->setSearchPaths({});
 }

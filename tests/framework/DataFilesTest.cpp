@@ -6,6 +6,7 @@
 #include "FrameworkFixture.h"
 #include "engine/actions/Action.h"
 #include "qelCore/data/EditorDataManager.h"
+#include "qelCore/data/LumenActionCreater.h"
 #include "qelCore/data/LumenActionDataManager.h"
 #include "qelCore/data/MultiLanguageManager.h"
 #include "qelCore/data/SceneCommonDataManager.h"
@@ -17,8 +18,8 @@ using namespace cc;
 namespace {
 
 struct DataFiles : ::testing::Test {
-    void SetUp() override { setAssetSearchPaths({fwtest::fixtureAssets()}); }
-    void TearDown() override { setAssetSearchPaths({fwtest::fixtureAssets()}); }
+    void SetUp() override { fwtest::useAssets(fwtest::fixtureAssets()); }
+    void TearDown() override { fwtest::useAssets(fwtest::fixtureAssets()); }
 };
 
 // An instant action that records the key it was built for.
@@ -134,6 +135,7 @@ TEST_F(DataFiles, GameActionsBuildChildrenFirstThroughTheFactories) {
     keptChild->release();
 
     // No factory for a key: no action; an unknown id or a null node: nothing runs.
+    store->registActionCreaterFunc(4, nullptr);  // the key of action 3, whose factory a scene start registers
     EXPECT_EQ(store->createAction(3), nullptr);
     EXPECT_EQ(store->createAction(99), nullptr);
     EXPECT_EQ(store->runActionByNode(nullptr, 1), nullptr);
@@ -143,6 +145,7 @@ TEST_F(DataFiles, GameActionsBuildChildrenFirstThroughTheFactories) {
     EXPECT_EQ(running->getTag(), 77);
     for (int key : {0, 22, 46}) store->registActionCreaterFunc(key, nullptr);
     engine::AutoreleasePool::instance().drain();
+    LumenActionCreater::getInstance()->init();  // the factories back for the tests that follow
 }
 
 // A file that is missing, not JSON, JSON of another kind or of the wrong shape leaves its
@@ -165,10 +168,10 @@ TEST_F(DataFiles, MissingAndDamagedFilesLeaveManagersEmpty) {
             testing_support::writeFile(path, text);
         }
         // First load good data, then the damaged files: nothing of the good data stays.
-        setAssetSearchPaths({fwtest::fixtureAssets()});
+        fwtest::useAssets(fwtest::fixtureAssets());
         ASSERT_TRUE(EditorDataManager::getInstance()->initGameDataWithFile("gamedata.bin"));
         ASSERT_TRUE(UIManager::getInstance()->initUIControlDataWithFile("UI/uicontrol.bin"));
-        setAssetSearchPaths({dir.path()});
+        fwtest::useAssets(dir.path());
         EXPECT_FALSE(EditorDataManager::getInstance()->initGameDataWithFile("gamedata.bin")) << text;
         EXPECT_TRUE(EditorDataManager::getInstance()->getVector<int>(0, 0, 0).empty());
         EXPECT_EQ(EditorDataManager::getInstance()->getString(1, 0, 0), "");
@@ -183,7 +186,7 @@ TEST_F(DataFiles, MissingAndDamagedFilesLeaveManagersEmpty) {
         EXPECT_EQ(UIManager::getInstance()->getLayoutData("main1"), nullptr);
         EXPECT_EQ(UIManager::getInstance()->createUIControlByName("main1", "tb1"), nullptr);
     }
-    setAssetSearchPaths({dir.path() + "nowhere/"});
+    fwtest::useAssets(dir.path() + "nowhere/");
     EXPECT_FALSE(EditorDataManager::getInstance()->initGameDataWithFile("gamedata.bin"));
     EXPECT_FALSE(MultiLanguageManager::getInstance()->initWithFile("i18n/i18n.bin"));
     EXPECT_EQ(MultiLanguageManager::getInstance()->getString("hello"), "hello");
@@ -194,7 +197,7 @@ TEST_F(DataFiles, OddValuesInsideGoodFilesFallBackToDefaults) {
     testing_support::writeFile(dir.file("gamedata.bin"),
                                R"({"format":"qel.gamedata","tables":[{"type":0,"elements":[[1e300,"x",[true,null,{}]],7]},)"
                                R"({"type":-4,"elements":[]}],"variables":[{"id":2,"value":99999}],"sounds":[3]})");
-    setAssetSearchPaths({dir.path()});
+    fwtest::useAssets(dir.path());
     auto* data = EditorDataManager::getInstance();
     ASSERT_TRUE(data->initGameDataWithFile("gamedata.bin"));
     EXPECT_EQ(data->getInt(0, 0, 0), 2147483647);

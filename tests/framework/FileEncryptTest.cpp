@@ -5,6 +5,7 @@
 #include "FrameworkFixture.h"
 #include "qelCore/base/FileEncryptManager.h"
 #include "qelCore/data/MultiLanguageManager.h"
+#include "engine/storage/Settings.h"
 #include "support/TempDir.h"
 
 using cc::FileEncryptManager;
@@ -15,7 +16,7 @@ struct FileEncrypt : ::testing::Test {
     void TearDown() override {
         fem->deactivate();
         fem->setKey("");
-        cc::setAssetSearchPaths({fwtest::fixtureAssets()});
+        fwtest::useAssets(fwtest::fixtureAssets());
     }
 };
 }  // namespace
@@ -30,7 +31,7 @@ TEST_F(FileEncrypt, ProtectedAssetsReadTransparentlyOnceActive) {
     std::filesystem::create_directories(dir.file("i18n"));
     testing_support::writeFile(dir.file("i18n/i18n.bin"), *sealed);
     testing_support::writeFile(dir.file("plain.txt"), "no header here");
-    cc::setAssetSearchPaths({dir.path()});
+    fwtest::useAssets(dir.path());
 
     // Inactive: files are read as they are.
     EXPECT_EQ(cc::readAssetFile("i18n/i18n.bin"), *sealed);
@@ -65,4 +66,20 @@ TEST_F(FileEncrypt, DamagedProtectedBytesAreRejected) {
     EXPECT_EQ(FileEncryptManager::decipher(*empty, "k"), "");
     // Two protections of the same bytes differ (fresh nonce).
     EXPECT_NE(FileEncryptManager::encipher("same", "k"), FileEncryptManager::encipher("same", "k"));
+}
+
+TEST_F(FileEncrypt, TheKeyComesFromTheSettingsStore) {
+    testing_support::TempDir writable;
+    engine::FileUtils::getInstance()->setWritablePath(writable.path());
+    engine::UserDefault::getInstance()->reload();
+    testing_support::TempDir assets;
+    testing_support::writeFile(assets.file("data.bin"), *FileEncryptManager::encipher("secret data", "stored key"));
+    fwtest::useAssets(assets.path());
+    fem->active();
+    EXPECT_FALSE(cc::readAssetFile("data.bin").has_value());
+    engine::UserDefault::getInstance()->setStringForKey(FileEncryptManager::kKeySetting, "stored key");
+    EXPECT_EQ(cc::readAssetFile("data.bin"), "secret data");
+    fem->setKey("another key");  // a key given in code takes precedence
+    EXPECT_FALSE(cc::readAssetFile("data.bin").has_value());
+    engine::UserDefault::getInstance()->deleteValueForKey(FileEncryptManager::kKeySetting);
 }

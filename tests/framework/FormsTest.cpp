@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "FrameworkFixture.h"
+#include "engine/actions/ActionComposite.h"
+#include "engine/input/EventListener.h"
 #include "qelCore/base/CreateT.h"
+#include "qelCore/data/LumenActionDataManager.h"
 #include "qelCore/ui/controls/UIAniBox.h"
 #include "qelCore/ui/controls/UIButton.h"
 #include "qelCore/ui/controls/UILabelFNT.h"
@@ -319,4 +322,65 @@ TEST_F(Forms, ModalPopUpsTakeTheTouchesBelowThem) {
     step();
     fwtest::tap({60, 1220});
     EXPECT_EQ(taps, 1);
+
+    // The same form as a main form takes nothing from the scene under it.
+    int sceneTouches = 0;
+    auto* listener = engine::EventListenerTouchAllAtOnce::create();
+    listener->onTouchesBegan = [&](const std::vector<engine::Touch*>&, engine::Event*) { ++sceneTouches; };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene);
+    ui->runWithFormByName("pop", 1);
+    step();
+    fwtest::tap({700, 700});  // a place without controls
+    EXPECT_EQ(sceneTouches, 1);
+}
+
+TEST_F(Forms, InAndOutActionsOfTheFormData) {
+    auto* store = LumenActionDataManager::getInstance();
+    store->registActionCreaterFunc(22, [](const ActionData& d, const std::vector<engine::FiniteTimeAction*>&) {
+        return engine::DelayTime::create(LumenActionDataManager::getInstance()->getFloatParam(d, 0));
+    });
+    UIBase* animated = ui->popUpFormByName("animated", false);
+    ASSERT_NE(animated, nullptr);
+    EXPECT_EQ(animated->getNumberOfRunningActions(), 1u);  // the in action: a 0.5 s pause
+    step(40);
+    EXPECT_EQ(animated->getNumberOfRunningActions(), 0u);
+    // With an out action the form runs it and stays; the data decides when it closes.
+    animated->runOutAction();
+    EXPECT_EQ(animated->getNumberOfRunningActions(), 1u);
+    EXPECT_EQ(ui->getTopPopUpForm(), animated);
+    // Without one, a pop-up leaves the stack at once.
+    UIBase* plain = ui->popUpFormByName("pop", false);
+    EXPECT_EQ(plain->getNumberOfRunningActions(), 0u);
+    plain->runOutAction();
+    EXPECT_EQ(ui->getTopPopUpForm(), animated);
+    store->registActionCreaterFunc(22, nullptr);
+    // No factories for the data: the in action is skipped, the form still opens.
+    EXPECT_NE(ui->popUpFormByName("animated", false), nullptr);
+}
+
+TEST_F(Forms, CustomControlsInsideALayout) {
+    int built = 0;
+    ui->registUICustomControlCreateFunc("wrap", "inner", [&](CustomControlCreateFuncParameters&& p) -> UIBase* {
+        ++built;
+        EXPECT_FALSE(p.isForm);
+        EXPECT_EQ(p.layoutName, "wrap");
+        return InnerBox::create(std::move(p));
+    });
+    UIBase* form = ui->runWithFormByName("wrap", 0);
+    EXPECT_EQ(built, 1);
+    auto* inner = form->findChildByName<InnerBox*>("wrap", "inner");
+    ASSERT_NE(inner, nullptr);
+    EXPECT_EQ(inner->getPosition(), engine::Vec2(360, 640));
+    EXPECT_EQ(inner->getContentSize(), engine::Size(100, 100));
+    EXPECT_NE(inner->findChildByName("wrap", "deep"), nullptr);
+    // Stamping the control builds the custom class too, with or without children.
+    auto* stamp = ui->createUIControlByName<InnerBox*>("wrap", "inner", false);
+    ASSERT_NE(stamp, nullptr);
+    EXPECT_EQ(stamp->findChildByName("wrap", "deep"), nullptr);
+    EXPECT_EQ(built, 2);
+    // A creator that fails gives no control; the layout builds the rest.
+    ui->registUICustomControlCreateFunc("wrap", "inner", [](CustomControlCreateFuncParameters&&) -> UIBase* { return nullptr; });
+    UIBase* again = ui->popUpFormByName("wrap", false);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->findChildByName("wrap", "inner"), nullptr);
 }

@@ -9,6 +9,7 @@
 #include "engine/core/GLView.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/storage/FileUtils.h"
 #include "qelCore/base/AssetReader.h"
 #include "qelCore/base/CreateT.h"
 #include "qelCore/scene/BaseScene.h"
@@ -19,6 +20,12 @@
 namespace fwtest {
 
 inline std::string fixtureAssets() { return std::string(TEST_BUILD_ASSETS_DIR) + "../test_fixtures/framework/"; }
+
+// Reads assets from that folder only.
+inline void useAssets(const std::string& folder) {
+    engine::FileUtils::getInstance()->setSearchPaths({});
+    engine::FileUtils::getInstance()->setAssetsPath(folder);
+}
 
 class TestScene : public cc::CreateT<TestScene, cc::BaseScene> {};
 
@@ -64,7 +71,7 @@ struct FrameworkTest : ::testing::Test {
     cc::UIManager* ui = cc::UIManager::getInstance();
 
     void SetUp() override {
-        cc::setAssetSearchPaths({fixtureAssets()});
+        fwtest::useAssets(fixtureAssets());
         cc::UIScreen::resetNotchState();
         cc::UIScreen::setNotchQuery([] { return false; });
         scene = startScene();

@@ -5,45 +5,41 @@
 
 #include <memory>
 
+#include "engine/base/Ref.h"
 #include "engine/nodes/FontAtlas.h"
 #include "engine/render/EglContext.h"
-#include "engine/render/GLProgramCache.h"
-#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
+#include "support/GLTestSupport.h"
 
 namespace texttest {
 namespace {
-
-std::unique_ptr<engine::EglContext>& context() {
-    static std::unique_ptr<engine::EglContext> holder;
-    return holder;
-}
 
 std::unique_ptr<engine::Renderer>& rendererHolder() {
     static std::unique_ptr<engine::Renderer> holder;
     return holder;
 }
 
-class GLEnvironment : public ::testing::Environment {
+// The shared test context, resized to this program's surface on first use.
+void ensureSurface() {
+    engine::EglContext& context = testing_support::glContext();
+    if (context.pixelSize() != engine::Size(kWidth, kHeight)) context.resize(kWidth, kHeight);
+}
+
+class TextEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         engine::FileUtils::getInstance()->addSearchPath(TEST_BUILD_ASSETS_DIR);
         engine::FileUtils::getInstance()->addSearchPath(TEST_ASSETS_DIR);
-        context() = engine::EglContext::create(kWidth, kHeight);
-        ASSERT_TRUE(context()) << "no headless EGL context";
-        rendererHolder() = std::make_unique<engine::Renderer>();
     }
     void TearDown() override {
+        engine::AutoreleasePool::instance().drain();
         engine::FontAtlasCache::purge();
-        engine::TextureCache::destroyInstance();
-        engine::GLProgramCache::destroyInstance();
         rendererHolder().reset();
-        context().reset();
     }
 };
 
 const bool registered = [] {
-    ::testing::AddGlobalTestEnvironment(new GLEnvironment());
+    ::testing::AddGlobalTestEnvironment(new TextEnvironment());
     return true;
 }();
 
@@ -55,9 +51,13 @@ bool lit(engine::Color4B c, int threshold) { return c.r > threshold || c.g > thr
 
 }  // namespace
 
-engine::Renderer& renderer() { return *rendererHolder(); }
+engine::Renderer& renderer() {
+    if (!rendererHolder()) rendererHolder() = std::make_unique<engine::Renderer>();
+    return *rendererHolder();
+}
 
 void drawFrame(engine::Node* node, const engine::Color4F& clear) {
+    ensureSurface();
     engine::Renderer& r = renderer();
     r.setViewport(0, 0, kWidth, kHeight);
     r.beginFrame(clear, engine::Mat4::orthographic(0, float(kWidth), 0, float(kHeight), -1024, 1024));

@@ -1,6 +1,7 @@
 #pragma once
-// The GL side of the text tests: one headless context for the program, asset search paths for
-// the bundled and generated fonts, and frame helpers that draw a node and read the pixels back.
+// The GL side of the text tests: the shared headless test context at this program's surface size,
+// asset search paths for the bundled and generated fonts, and frame helpers that draw a node and
+// read the pixels back.
 #include <vector>
 
 #include "engine/base/Color.h"

@@ -88,6 +88,7 @@ TEST(TextLayout, LineBreakingAndWrapping) {
         {"ideographs break anywhere", U"\u4E00\u4E01\u4E02", 25, {20, 10}, U"\u4E00\u4E01\u4E02"},
         {"wrap inside a paragraph only", U"aa bb\ncc", 25, {20, 20, 20}, U"aabbcc"},
         {"kerning narrows the pair", U"AV", 0, {16}, U"AV"},
+        {"tab is four spaces", U"a\tb", 0, {60}, U"ab"},
         {"unknown code point drawn as '?'", U"a\U0001F600", 0, {20}, U"a?"},
     };
     PitchAtlas atlas;

@@ -9,8 +9,6 @@
 //
 // Output is deterministic: the same font and arguments give the same bytes. Any failure exits
 // with status 1 and a message, so the build stops instead of shipping a broken asset.
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -20,6 +18,8 @@
 #include <vector>
 
 #include "engine/nodes/FontFreeType.h"
+#include "engine/render/Image.h"
+#include "engine/storage/FileUtils.h"
 
 namespace {
 
@@ -44,42 +44,17 @@ struct Canvas {
     }
 };
 
+// White pixels with the coverage as alpha.
 bool writePng(const std::string& path, const Canvas& canvas) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    std::vector<uint8_t> row(size_t(canvas.width) * 4);
-    bool ok = png && info;
-    if (ok && setjmp(png_jmpbuf(png)) == 0) {
-        png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(canvas.width), png_uint_32(canvas.height), 8, PNG_COLOR_TYPE_RGBA,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-        png_set_compression_level(png, 9);
-        png_write_info(png, info);
-        for (int y = 0; y < canvas.height; ++y) {
-            for (int x = 0; x < canvas.width; ++x) {
-                uint8_t* p = &row[size_t(x) * 4];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = canvas.alpha[size_t(y) * size_t(canvas.width) + size_t(x)];
-            }
-            png_write_row(png, row.data());
-        }
-        png_write_end(png, nullptr);
-    } else {
-        ok = false;
-    }
-    png_destroy_write_struct(png ? &png : nullptr, info ? &info : nullptr);
-    if (std::fclose(file) != 0) ok = false;
-    return ok;
+    std::vector<uint8_t> rgba(size_t(canvas.width) * size_t(canvas.height) * 4, 255);
+    for (size_t i = 0; i < canvas.alpha.size(); ++i) rgba[i * 4 + 3] = canvas.alpha[i];
+    engine::Image image;
+    return image.initWithRawData(rgba.data(), rgba.size(), canvas.width, canvas.height, engine::Image::Format::RGBA8) &&
+           image.saveToFile(path, true);
 }
 
 bool writeText(const std::string& path, const std::string& text) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    bool ok = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    if (std::fclose(file) != 0) ok = false;
-    return ok;
+    return engine::FileUtils::getInstance()->writeStringToFile(text, path);
 }
 
 std::string folderOf(const std::string& path) {
@@ -88,14 +63,7 @@ std::string folderOf(const std::string& path) {
 }
 
 std::unique_ptr<engine::FontFreeType> loadFont(const std::string& path, float size) {
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return nullptr;
-    std::vector<uint8_t> data;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0) data.insert(data.end(), buffer, buffer + n);
-    std::fclose(file);
-    return engine::FontFreeType::createFromMemory(std::move(data), size);
+    return engine::FontFreeType::createFromFile(path, size);
 }
 
 struct Packed {

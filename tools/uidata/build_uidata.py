@@ -41,6 +41,9 @@ PARAM_TYPES = {
     26: [F] + [V2] * 10, 27: [F] + [V2] * 10, 43: [I], 44: [I], 45: [S], 46: [S], 49: [S],
     52: [S], 54: [S], 55: [S], 56: [S], 57: [I], 58: [I, S, S, I], 59: [I],
 }
+FACTORY_KEYS = 60  # keys 0 to 59
+# Parameters that name another game action: written as its id or its name.
+ACTION_ID_PARAMS = {(44, 0), (58, 3)}
 
 
 class BuildError(Exception):
@@ -134,21 +137,31 @@ def typed_param(where, raw, expected):
     fail(where, f"unknown parameter type {kind!r}")
 
 
-def build_record(where, record, pools, depth=0):
+def build_record(where, record, pools, action_names, depth=0):
     if depth > 64:
         fail(where, "actions nest too deep")
     if not isinstance(record, dict):
         fail(where, "an action record is an object")
     key = record.get("key")
-    if not isinstance(key, int) or isinstance(key, bool) or key < 0:
-        fail(where, "key must be a non-negative integer")
+    if not isinstance(key, int) or isinstance(key, bool) or not 0 <= key < FACTORY_KEYS:
+        fail(where, f"key must be an integer 0 to {FACTORY_KEYS - 1}")
     expected = PARAM_TYPES.get(key, [])
+    raw_params = record.get("params", [])
+    if not isinstance(raw_params, list):
+        fail(f"{where}.params", "a list expected")
     params = []
-    for i, raw in enumerate(record.get("params", [])):
+    for i, raw in enumerate(raw_params):
+        if (key, i) in ACTION_ID_PARAMS and isinstance(raw, str):
+            if raw not in action_names:
+                fail(f"{where}.params[{i}]", f"no game action named {raw!r}")
+            raw = action_names[raw]
         kind, value = typed_param(f"{where}.params[{i}]", raw, expected[i] if i < len(expected) else None)
         params.append(pools.add(kind, value))
-    children = [build_record(f"{where}.children[{i}]", c, pools, depth + 1)
-                for i, c in enumerate(record.get("children", []))]
+    raw_children = record.get("children", [])
+    if not isinstance(raw_children, list):
+        fail(f"{where}.children", "a list expected")
+    children = [build_record(f"{where}.children[{i}]", c, pools, action_names, depth + 1)
+                for i, c in enumerate(raw_children)]
     out = {"key": key}
     if params:
         out["params"] = params
@@ -161,7 +174,8 @@ def build_actions(src):
     path = os.path.join(src, "actions.json")
     doc = load_json(path) if os.path.exists(path) else {"actions": []}
     pools = Pools()
-    actions, ids, names = [], set(), {}
+    entries, ids, names = [], set(), {}
+    # First the ids and names, so that a record may name any action of the file.
     for i, a in enumerate(doc.get("actions", [])):
         where = f"{path}: actions[{i}]"
         if not isinstance(a, dict):
@@ -172,7 +186,6 @@ def build_actions(src):
         if aid in ids:
             fail(where, f"duplicate action id {aid}")
         ids.add(aid)
-        entry = {"id": aid, "root": build_record(f"{where}.root", a.get("root"), pools)}
         name = a.get("name")
         if name is not None:
             if not isinstance(name, str) or not name:
@@ -180,6 +193,11 @@ def build_actions(src):
             if name in names:
                 fail(where, f"duplicate action name {name!r}")
             names[name] = aid
+        entries.append((where, aid, name, a))
+    actions = []
+    for where, aid, name, a in entries:
+        entry = {"id": aid, "root": build_record(f"{where}.root", a.get("root"), pools, names)}
+        if name is not None:
             entry["name"] = name
         actions.append(entry)
     document = {"format": "qel.gameaction", "version": VERSION, "ints": pools.lists[I],

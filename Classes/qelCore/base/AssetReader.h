@@ -1,11 +1,11 @@
 #pragma once
-// Every asset the framework reads goes through readAssetFile: one place that finds the file,
-// refuses names that could leave the asset folders, and undoes the asset protection when it is
-// switched on (FileEncryptManager).
+// Every asset the framework reads goes through readAssetFile: one place that finds the file
+// through the engine's file utilities (search paths, then the assets directory), refuses names
+// that could leave the asset folders, and undoes the asset protection when it is switched on
+// (FileEncryptManager).
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 namespace cc {
 
@@ -15,11 +15,6 @@ std::optional<std::string> readAssetFile(const std::string& name);
 
 // A relative name made of plain parts: no absolute path, no "..", no empty name, no NUL.
 bool isSafeAssetName(const std::string& name);
-
-// Folders searched in order for assets (each ends with a separator or gets one). Tests and the
-// host set them; an empty list reads nothing.
-void setAssetSearchPaths(const std::vector<std::string>& folders);
-const std::vector<std::string>& assetSearchPaths();
 
 // Called with the name of every asset read attempt (tests watch which files a start-up loads).
 using AssetReadObserver = std::function<void(const std::string& name)>;

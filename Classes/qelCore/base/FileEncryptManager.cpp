@@ -6,7 +6,10 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include <algorithm>
 #include <cstring>
+
+#include "engine/storage/Settings.h"
 
 namespace cc {
 namespace {
@@ -63,10 +66,16 @@ bool FileEncryptManager::isProtected(const std::string& bytes) {
     return bytes.size() >= kHeaderSize && std::memcmp(bytes.data(), kHeader, kHeaderSize) == 0;
 }
 
+std::string FileEncryptManager::currentKey() const {
+    if (!key_.empty()) return key_;
+    return engine::UserDefault::getInstance()->getStringForKey(kKeySetting, "");
+}
+
 std::optional<std::string> FileEncryptManager::decode(std::string bytes) const {
     if (!active_ || !isProtected(bytes)) return bytes;
-    if (key_.empty()) return std::nullopt;
-    return decipher(bytes, key_);
+    const std::string key = currentKey();
+    if (key.empty()) return std::nullopt;
+    return decipher(bytes, key);
 }
 
 std::optional<std::string> FileEncryptManager::encipher(const std::string& plain, const std::string& keyText) {

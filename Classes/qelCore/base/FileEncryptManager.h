@@ -3,8 +3,8 @@
 //
 // A protected file starts with the 8-byte header "QELENC1\0", then a 16-byte nonce, the
 // AES-256-CTR ciphertext, and a 32-byte HMAC-SHA256 over header, nonce and ciphertext. The cipher
-// and MAC keys are derived (SHA-256) from a key text that the application supplies as a setting;
-// no key is built into the library. While the manager is active, every asset read through
+// and MAC keys are derived (SHA-256) from a key text that the application supplies as a setting:
+// the settings-store string kKeySetting, or setKey; no key is built into the library. While the manager is active, every asset read through
 // readAssetFile is checked: a file without the header passes through unchanged, a protected file
 // is verified and deciphered, and a protected file that fails verification, or arrives while no
 // key is set, reads as missing.
@@ -18,15 +18,18 @@ namespace cc {
 class FileEncryptManager : public SingletonT<FileEncryptManager> {
 public:
     static constexpr const char kHeader[8] = {'Q', 'E', 'L', 'E', 'N', 'C', '1', '\0'};
+    // The settings-store key whose string is the key text, when setKey gave none.
+    static constexpr const char* kKeySetting = "cc.assetKey";
 
     // Switches the transparent reading on (the application does this at launch).
     void active();
     void deactivate() { active_ = false; }
     bool isActive() const { return active_; }
 
-    // The key text (from the application's settings). Empty clears it.
+    // The key text, in place of the settings store's. Empty: the settings store's again.
     void setKey(const std::string& keyText) { key_ = keyText; }
-    bool hasKey() const { return !key_.empty(); }
+    // The key in use: setKey's, else the settings store's kKeySetting (read when needed).
+    std::string currentKey() const;
 
     // What a read of these file bytes yields (see above).
     std::optional<std::string> decode(std::string bytes) const;

@@ -7,7 +7,9 @@ namespace cc::json {
 
 std::optional<rapidjson::Document> parseDataFile(const std::string& text, const char* format) {
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    // The iterative parser keeps its state on the heap: a file of deeply nested brackets cannot
+    // run the stack out.
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
     if (format && getString(doc, "format") != format) return std::nullopt;
     return doc;

@@ -1,5 +1,6 @@
 #include "qelCore/sound/SoundManager.h"
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 
@@ -20,7 +21,7 @@ int SoundManager::playSound(const std::string& file, bool loop, float volume) {
         if (count >= playLimit) return -1;
         ++count;
     }
-    return audio::play(file, loop, volume * soundVolume);
+    return engine::AudioEngine::playEffect(file, loop, volume * soundVolume);
 }
 
 int SoundManager::playSoundByIndex(int index, bool loop, float volume) {
@@ -35,28 +36,25 @@ int SoundManager::playMusic(const std::string& file, bool loop, float volume, bo
     musicLoop = loop;
     musicLevel = static_cast<int>(volume);
     musicProfile = profile;
-    // musicId starts at 0, which may be a sound effect's id: stop only music this manager started.
-    if (hasMusic_) audio::stop(musicId);
-    const int id = audio::play(file, loop, musicOn ? volume * musicVolume : 0.0f);
-    musicId = id;
-    hasMusic_ = id != audio::kInvalidId;
-    return id;
+    engine::AudioEngine::stopMusic();
+    musicId = engine::AudioEngine::playMusic(file, loop, musicOn ? volume * musicVolume : 0.0f);
+    return musicId;
 }
 
 void SoundManager::setMusicStop() {
-    if (hasMusic_) audio::stop(musicId);
-    hasMusic_ = false;
+    engine::AudioEngine::stopMusic();
     musicFile.clear();
 }
 
-void SoundManager::setSoundStop(int audioId) { audio::stop(audioId); }
+void SoundManager::setSoundStop(int audioId) { engine::AudioEngine::stopEffect(audioId); }
 
 void SoundManager::setMusicOn(bool on) {
     musicOn = on;
-    if (hasMusic_) audio::setVolume(musicId, on ? static_cast<float>(musicLevel) * musicVolume : 0.0f);
+    // The engine's music factor mutes or restores the music that plays now.
+    engine::AudioEngine::setMusicVolume(on ? 1.0f : 0.0f);
 }
 
-void SoundManager::preloadMusic(const std::string& file) { audio::preload(file); }
-void SoundManager::preloadSound(const std::string& file) { audio::preload(file); }
+void SoundManager::preloadMusic(const std::string& file) { engine::AudioEngine::preloadMusic(file); }
+void SoundManager::preloadSound(const std::string& file) { engine::AudioEngine::preloadEffect(file); }
 
 }  // namespace cc

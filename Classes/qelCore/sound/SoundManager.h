@@ -1,5 +1,5 @@
 #pragma once
-// Sound effects and music by file name, over the engine's audio.
+// Sound effects and music by file name, over the engine's audio (engine::AudioEngine).
 //
 // Effects play at (volume x soundVolume) while soundOn; with limitOn, one file starts at most
 // playLimit times per frame (the per-frame update empties the counts). Music plays at
@@ -10,9 +10,15 @@
 #include <vector>
 
 #include "qelCore/base/SingletonT.h"
-#include "qelCore/sound/AudioBridge.h"
 
 namespace cc {
+
+// An audio profile: limits a caller may attach to a music start (kept for the caller's queries).
+struct AudioProfile {
+    std::string name;
+    int maxInstances = 0;
+    float minDelay = 0;
+};
 
 class SoundManager : public SingletonT<SoundManager> {
 public:
@@ -50,8 +56,6 @@ private:
     friend class SingletonT<SoundManager>;
     SoundManager();
     ~SoundManager();
-
-    bool hasMusic_ = false;  // musicId names music this manager started
 };
 
 }  // namespace cc

@@ -1,5 +1,6 @@
 #include "qelCore/ui/HostBridge.h"
 
+#include "engine/platform/JavaBridge.h"
 #include "qelCore/base/GlobleConfig.h"
 
 namespace cc {
@@ -7,8 +8,8 @@ namespace cc {
 bool hostHasNotch() {
     const std::string& bridge = GlobleConfig::getInstance()->sdkBridgeClass;
     if (bridge.empty()) return false;
-    // The engine's Java bridge is not part of this build yet: no host answers.
-    return false;
+    // A failed lookup answers false.
+    return engine::javaCallStaticBool(bridge, "hasNotch", "()Z");
 }
 
 }  // namespace cc

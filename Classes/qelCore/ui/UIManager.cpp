@@ -189,7 +189,7 @@ engine::Node* UIManager::layerNode(int layer) {
     return node;
 }
 
-UIBase* UIManager::createForm(const std::string& name) {
+UIBase* UIManager::createForm(const std::string& name, bool asPopUp) {
     const UIFormData* form = getFormData(name);
     UIFormData defaults;
     if (!form) {
@@ -206,7 +206,7 @@ UIBase* UIManager::createForm(const std::string& name) {
     params.data = UISourceControlDataPtr(layout, &layout->root);
     params.isForm = true;
     params.formName = name;
-    params.modal = form->modal;
+    params.modal = asPopUp && form->modal;  // main forms leave the scene its touches
     params.inAction = form->inAction;
     params.outAction = form->outAction;
 
@@ -228,7 +228,7 @@ UIBase* UIManager::runWithFormByName(const std::string& name, int layer) {
     if (auto it = forms.find(name); it != forms.end()) {
         form = it->second.get();
     } else {
-        form = createForm(name);
+        form = createForm(name, false);
         if (!form) return nullptr;
         forms[name] = form;
         built = true;
@@ -276,7 +276,7 @@ void UIManager::removeExistFormFromMapByName(const std::string& name, int layer)
 UIBase* UIManager::popUpFormByName(const std::string& name, bool) {
     engine::Node* layer = layerNode(kPopUpLayerZ);
     if (!layer) return nullptr;
-    UIBase* form = createForm(name);
+    UIBase* form = createForm(name, true);
     if (!form) return nullptr;
     popups_.push_back(form);
     layer->addChild(form, ++popUpZ_);

@@ -141,7 +141,7 @@ private:
         RefreshFunc fn;
     };
 
-    UIBase* createForm(const std::string& name);
+    UIBase* createForm(const std::string& name, bool asPopUp);
     engine::Node* layerNode(int layer);
     void deferRemoval(UIBase* form);
     void runRefresh(const std::string& event);

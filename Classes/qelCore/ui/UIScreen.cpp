@@ -57,7 +57,10 @@ bool UIScreen::hasNotch() {
     return *g_notchState == 1;
 }
 
-void UIScreen::setNotchQuery(std::function<bool()> query) { notchQuery() = std::move(query); }
+void UIScreen::setNotchQuery(std::function<bool()> query) {
+    if (!query) query = [] { return hostHasNotch(); };
+    notchQuery() = std::move(query);
+}
 
 void UIScreen::bindNotchState(uint8_t* slot) { g_notchState = slot ? slot : &g_ownNotchState; }
 

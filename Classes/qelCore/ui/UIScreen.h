@@ -39,7 +39,8 @@ public:
     static bool hasNotch();
     static float notchOffset() { return hasNotch() ? kNotchOffset : 0.0f; }
     // The query that asks the host; by default the SDK bridge's hasNotch when the bridge class is
-    // configured, else "no notch". A query that cannot reach the host must answer false.
+    // configured, else "no notch"; null puts the default back. A query that cannot reach the host
+    // must answer false.
     static void setNotchQuery(std::function<bool()> query);
     // Caches the answer in the caller's byte instead of the framework's own (null: own byte).
     static void bindNotchState(uint8_t* slot);

@@ -101,7 +101,7 @@ using UILayoutDataPtr = std::shared_ptr<const UILayoutData>;
 struct UIFormData {
     std::string name;
     std::string layout;
-    bool modal = true;    // as a pop-up, takes every touch that its controls leave
+    bool modal = true;    // opened as a pop-up, takes every touch that its controls leave
     int inAction = -1;    // game action run when the form is shown
     int outAction = -1;   // game action run by runOutAction
 };

@@ -9,11 +9,17 @@ UIAniBox::~UIAniBox() = default;
 
 bool UIAniBox::init() {
     if (!UIBase::init()) return false;
-    const engine::Size size = getContentSize();
+    // A tint of the box reaches what it shows.
+    setCascadeColorEnabled(true);
     image_ = data_ ? data_->image : std::string();
-    animationNode_ = visual::createImageNode(image_, size);
+    animationNode_ = visual::createImageNode(image_, getContentSize());
+    // A box without a size of its own takes its image's.
+    engine::Size size = getContentSize();
+    if (size.width <= 0 || size.height <= 0) {
+        size = animationNode_->getContentSize();
+        UIBase::setContentSize(size);
+    }
     animationNode_->setPosition({size.width * 0.5f, size.height * 0.5f});
-    animationNode_->setColor(getColor());
     addChild(animationNode_, -1);
     player_ = std::make_unique<ClipAniPlayer>(animationNode_, animationNode_->getPosition());
     player_->setFrameCallback([this](const AnimationFrame& f) {

@@ -1,5 +1,8 @@
 #include "qelCore/ui/controls/UIBGSprite.h"
 
+#include <algorithm>
+
+#include "engine/nodes/Sprite.h"
 #include "qelCore/ui/UIScreen.h"
 #include "qelCore/ui/UIVisual.h"
 
@@ -7,21 +10,32 @@ namespace cc {
 
 bool UIBGSprite::init() {
     if (!UIBase::init()) return false;
-    const bool cover = !data_ || data_->props.getString("fill", "cover") == "cover";
-    if (cover) setContentSize(UIScreen::visibleSize());
-    const engine::Size s = getContentSize();
-    image_ = visual::createImageNode(data_ ? data_->image : std::string(), s);
-    image_->setPosition({s.width * 0.5f, s.height * 0.5f});
-    image_->setColor(getColor());
+    setCascadeColorEnabled(true);
+    cover_ = !data_ || data_->props.getString("fill", "cover") == "cover";
+    image_ = visual::createImageNode(data_ ? data_->image : std::string(), {});
     addChild(image_, -1);
+    if (cover_) setContentSize(UIScreen::visibleSize());
+    else setContentSize(getContentSize());
     return true;
 }
 
 void UIBGSprite::setContentSize(const engine::Size& size) {
     UIBase::setContentSize(size);
-    if (image_) {
+    if (!image_) return;
+    image_->setPosition({size.width * 0.5f, size.height * 0.5f});
+    auto* sprite = dynamic_cast<engine::Sprite*>(image_);
+    if (!sprite || !sprite->getTexture()) {
         image_->setContentSize(size);
-        image_->setPosition({size.width * 0.5f, size.height * 0.5f});
+        return;
+    }
+    const engine::Size natural = sprite->getTextureRect().size;
+    if (natural.width <= 0 || natural.height <= 0) return;
+    // Cover: the image keeps its aspect and fills the whole box; otherwise it is stretched.
+    if (cover_) {
+        const float scale = std::max(size.width / natural.width, size.height / natural.height);
+        image_->setScale(scale);
+    } else {
+        image_->setScale(size.width / natural.width, size.height / natural.height);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Control type 22: a background image. With "fill" "cover" (the default) it covers the whole
-// visible screen, centred on its position; with "none" it keeps the layout's size.
+// Control type 22: a background image. With "fill" "cover" (the default) the control takes the
+// visible screen's size and the image, keeping its aspect, covers all of it; with "none" the
+// image is stretched over the layout's size.
 #include "qelCore/ui/UIBase.h"
 
 namespace cc {
@@ -14,6 +15,7 @@ public:
 
 private:
     engine::Node* image_ = nullptr;
+    bool cover_ = true;
 };
 
 }  // namespace cc

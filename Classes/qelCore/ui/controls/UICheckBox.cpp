@@ -7,6 +7,7 @@ namespace cc {
 
 bool UICheckBox::init() {
     if (!UIBase::init()) return false;
+    setCascadeColorEnabled(true);
     const engine::Size s = getContentSize();
     std::string checkedImage;
     if (data_) {

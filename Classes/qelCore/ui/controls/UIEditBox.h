@@ -4,11 +4,15 @@
 // through setText. The text is limited to maxLength characters (UTF-8 aware); the placeholder is
 // shown while it is empty.
 //
-// Props: "placeholder", "maxLength" (0: no limit).
+// Props: "placeholder", "maxLength" (0: no limit); the text shows in the control's TrueType font.
 #include <string>
 
 #include "qelCore/base/Delegate.h"
 #include "qelCore/ui/UIBase.h"
+
+namespace engine {
+class Label;
+}
 
 namespace cc {
 
@@ -31,10 +35,16 @@ public:
     // The first `count` UTF-8 characters of text.
     static std::string truncateUtf8(const std::string& text, size_t count);
 
+    // The label that shows the text (null without a loadable font).
+    engine::Label* getLabel() const { return label_; }
+
 protected:
     void onTap() override { inputRequested(this); }
 
 private:
+    void showText();
+
+    engine::Label* label_ = nullptr;
     std::string text_;
     std::string placeholder_;
     int maxLength_ = 0;

@@ -8,6 +8,9 @@ namespace cc {
 class UILabelFNT : public UILabelBase {
 public:
     using UILabelBase::UILabelBase;
+
+protected:
+    bool isBitmapFont() const override { return true; }
 };
 
 }  // namespace cc

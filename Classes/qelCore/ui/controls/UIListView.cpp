@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/input/Touch.h"
+#include "engine/nodes/ClippingNode.h"
+#include "engine/nodes/DrawNode.h"
 #include "qelCore/ui/UIScreen.h"
 
 namespace cc {
@@ -16,10 +18,15 @@ bool UIListView::init() {
         padding_ = std::max(0.0f, data_->props.getFloat("padding", 0));
         inertia_ = data_->props.getBool("inertia", true);
     }
+    stencil_ = engine::DrawNode::create();
+    clipper_ = engine::ClippingNode::create(stencil_);
+    clipper_->setCascadeOpacityEnabled(true);
+    addChild(clipper_);
     container_ = engine::Node::create();
     container_->setAnchorPoint({0, 0});
     container_->setCascadeOpacityEnabled(true);
-    addChild(container_);
+    clipper_->addChild(container_);
+    drawStencil();
     ensureTouchListener();
     scheduleUpdate();
     return true;
@@ -106,7 +113,15 @@ void UIListView::layoutItems() {
 
 void UIListView::setContentSize(const engine::Size& size) {
     UIBase::setContentSize(size);
+    drawStencil();
     if (container_) layoutItems();
+}
+
+void UIListView::drawStencil() {
+    if (!stencil_) return;
+    const engine::Size s = getContentSize();
+    stencil_->clear();
+    stencil_->drawSolidRect({0, 0}, {s.width, s.height}, engine::Color4F(1, 1, 1, 1));
 }
 
 void UIListView::adaptScreenSize() {

@@ -7,8 +7,8 @@
 // scrolls, so a long list costs only the rows that fit the view.
 //
 // A drag along the list's axis scrolls it (with a short glide after release); once a touch has
-// moved more than kDragThreshold the taps of the rows under it are cancelled. Rows can only be
-// touched where they lie inside the list.
+// moved more than kDragThreshold the taps of the rows under it are cancelled. Rows are drawn,
+// and can be touched, only where they lie inside the list.
 //
 // Props: "direction" ("vertical" default, "horizontal"), "spacing" (between rows), "padding"
 // (before the first and after the last row), "inertia" (default true).
@@ -17,6 +17,11 @@
 #include <vector>
 
 #include "qelCore/ui/UIBase.h"
+
+namespace engine {
+class ClippingNode;
+class DrawNode;
+}  // namespace engine
 
 namespace cc {
 
@@ -79,6 +84,7 @@ public:
     bool isDraggingContent() const override { return dragged_; }
     bool clipsContent() const override { return true; }
     engine::Node* getInnerContainer() const { return container_; }
+    engine::ClippingNode* getClippingNode() const { return clipper_; }
 
 protected:
     ~UIListView() override = default;
@@ -97,6 +103,10 @@ private:
     void applyOffset();
     void clearRows();
 
+    void drawStencil();
+
+    engine::ClippingNode* clipper_ = nullptr;
+    engine::DrawNode* stencil_ = nullptr;
     engine::Node* container_ = nullptr;
     Direction direction_ = Direction::Vertical;
     float spacing_ = 0;

@@ -1,12 +1,18 @@
 #pragma once
-// Control type 17: a particle effect from a property-list particle file, emitted at the box's
-// centre. The engine's particle system is not part of this build yet: until it is, the box keeps
-// the file and its running state, and shows nothing.
+// Control type 17: a particle effect from a standard property-list particle file, emitted at the
+// box's centre by the engine's particle system. The file's dictionary comes from the framework's
+// particle data (ParticleDataManager), so the effect and the resource preloader share one read;
+// texture files named in it are taken beside the particle file.
 //
-// Props: "file" (the particle property list), "autoStart" (default true).
+// Props: "file" (the particle property list; else the control's image), "autoStart" (default
+// true).
 #include <string>
 
 #include "qelCore/ui/UIBase.h"
+
+namespace engine {
+class ParticleSystemQuad;
+}
 
 namespace cc {
 
@@ -15,15 +21,18 @@ public:
     using UIBase::UIBase;
     bool init() override;
 
-    void setParticleFile(const std::string& file) { file_ = file; }
+    // Replaces the effect with the one of that file; false (and no effect) when it does not load.
+    bool setParticleFile(const std::string& file);
     const std::string& getParticleFile() const { return file_; }
-    void start() { running_ = !file_.empty(); }
-    void stop() { running_ = false; }
-    bool isRunning() const { return running_; }
+    engine::ParticleSystemQuad* getParticleSystem() const { return system_; }
+    // Emission from the start again, or stopped (live particles fade out).
+    void start();
+    void stop();
+    bool isRunning() const;
 
 private:
     std::string file_;
-    bool running_ = false;
+    engine::ParticleSystemQuad* system_ = nullptr;  // child of the box
 };
 
 }  // namespace cc

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/nodes/Sprite.h"
 #include "qelCore/ui/UIVisual.h"
 
 namespace cc {
@@ -15,6 +16,7 @@ bool UIProgressBar::init() {
         vertical_ = data_->props.getString("direction") == "vertical";
         reverse_ = data_->props.getBool("reverse", false);
     }
+    setCascadeColorEnabled(true);
     bar_ = visual::createImageNode(image, getContentSize());
     addChild(bar_);
     setPercent(percent_);
@@ -36,6 +38,26 @@ void UIProgressBar::layoutBar() {
     if (!bar_) return;
     const engine::Size s = getContentSize();
     const float share = percent_ / 100.0f;
+    auto* sprite = dynamic_cast<engine::Sprite*>(bar_);
+    if (sprite && sprite->getTexture()) {
+        // Show the share of the bar image that the percentage fills, unstretched along the bar.
+        const engine::Size t = sprite->getTexture()->getContentSize();
+        engine::Rect rect(0, 0, t.width, t.height);
+        if (vertical_) {
+            rect.size.height = t.height * share;
+            rect.origin.y = reverse_ ? 0 : t.height - rect.size.height;  // rows count from the top
+        } else {
+            rect.size.width = t.width * share;
+            rect.origin.x = reverse_ ? t.width - rect.size.width : 0;
+        }
+        sprite->setTextureRect(rect);
+        bar_->setScale(1, 1);
+        bar_->setContentSize(vertical_ ? engine::Size(s.width, s.height * share) : engine::Size(s.width * share, s.height));
+        bar_->setAnchorPoint(vertical_ ? engine::Vec2{0.5f, reverse_ ? 1.0f : 0.0f} : engine::Vec2{reverse_ ? 1.0f : 0.0f, 0.5f});
+        bar_->setPosition(vertical_ ? engine::Vec2{s.width * 0.5f, reverse_ ? s.height : 0.0f}
+                                    : engine::Vec2{reverse_ ? s.width : 0.0f, s.height * 0.5f});
+        return;
+    }
     bar_->setContentSize(s);
     if (vertical_) {
         bar_->setAnchorPoint({0.5f, reverse_ ? 1.0f : 0.0f});

@@ -16,6 +16,7 @@ public:
     // Clamped to 0..100.
     void setPercent(float percent);
     float getPercent() const { return percent_; }
+    // The bar image: a sprite cut to the filled share (a scaled node while it has no image).
     engine::Node* getBarNode() const { return bar_; }
     void setContentSize(const engine::Size& size) override;
 

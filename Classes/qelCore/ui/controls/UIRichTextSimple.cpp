@@ -2,6 +2,9 @@
 
 #include <cctype>
 
+#include "engine/nodes/Label.h"
+#include "qelCore/ui/UIVisual.h"
+
 namespace cc {
 namespace {
 
@@ -45,6 +48,32 @@ std::vector<RichTextRun> UIRichTextSimple::parse(const std::string& text, engine
     }
     if (pos < text.size()) append(runs, text.substr(pos), base);
     return runs;
+}
+
+void UIRichTextSimple::updateText() {
+    runs_ = parse(text_, textColor_);
+    for (engine::Label* l : runLabels_) removeChild(l, true);
+    runLabels_.clear();
+    float width = 0;
+    for (const RichTextRun& run : runs_) {
+        visual::TextStyle style;
+        style.font = font_;
+        style.fontSize = fontSize_;
+        style.hAlign = 0;
+        style.color = run.color;
+        engine::Label* label = visual::createLabel(run.text, style);
+        if (!label) return;
+        label->setAnchorPoint({0, 0.5f});
+        addChild(label);
+        runLabels_.push_back(label);
+        width += label->getContentSize().width;
+    }
+    const engine::Size box = getContentSize();
+    float x = hAlign_ == TextHAlign::Left ? 0 : (hAlign_ == TextHAlign::Right ? box.width - width : (box.width - width) * 0.5f);
+    for (engine::Label* label : runLabels_) {
+        label->setPosition({x, box.height * 0.5f});
+        x += label->getContentSize().width;
+    }
 }
 
 std::string UIRichTextSimple::getPlainText() const {

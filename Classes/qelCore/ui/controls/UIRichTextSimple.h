@@ -1,7 +1,8 @@
 #pragma once
 // Control type 12: a text with colour runs. The text may hold runs marked
 // "[c=RRGGBB]...[/c]" (hexadecimal colour); everything else takes the label's text colour.
-// An unclosed or malformed mark is shown as plain text.
+// An unclosed or malformed mark is shown as plain text. The runs are drawn one after another on
+// one line in the control's TrueType font.
 #include <string>
 #include <vector>
 
@@ -25,10 +26,12 @@ public:
     static std::vector<RichTextRun> parse(const std::string& text, engine::Color4B baseColor);
 
 protected:
-    void updateText() override { runs_ = parse(text_, textColor_); }
+    // Parses the runs and lines one label per run up, centred in the control.
+    void updateText() override;
 
 private:
     std::vector<RichTextRun> runs_;
+    std::vector<engine::Label*> runLabels_;  // children of the control
 };
 
 }  // namespace cc

@@ -1,0 +1,498 @@
+#include "engine/nodes/ParticleSystem.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <new>
+
+#include "engine/base/Base64.h"
+#include "engine/base/Inflate.h"
+#include "engine/base/Random.h"
+#include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
+#include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
+
+namespace engine {
+
+namespace {
+
+// Uniform in [-1, 1): the variance draw.
+inline float randomMinus1To1() { return randomFloat(-1.0f, 1.0f); }
+
+float readFloat(const ValueMap& dict, const char* key, float fallback = 0.0f) {
+    const Value& v = valueForKey(dict, key);
+    if (v.isNull()) return fallback;
+    const float f = v.asFloat();
+    return std::isfinite(f) ? f : 0.0f;
+}
+
+int readInt(const ValueMap& dict, const char* key, int fallback = 0) {
+    const Value& v = valueForKey(dict, key);
+    return v.isNull() ? fallback : v.asInt();
+}
+
+// GL blend factors a file may name: ZERO, ONE and 0x0300 to 0x0308 (the colour and alpha factors).
+bool isBlendFactor(int v) { return v == 0 || v == 1 || (v >= 0x0300 && v <= 0x0308); }
+
+bool isSafeRelativeName(const std::string& name) {
+    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= name.size()) {
+        size_t end = name.find('/', start);
+        if (end == std::string::npos) end = name.size();
+        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+template <class... Arrays>
+void resizeAll(size_t n, Arrays&... arrays) {
+    (arrays.assign(n, 0.0f), ...);
+}
+
+template <class... Arrays>
+void releaseAll(Arrays&... arrays) {
+    (std::vector<float>().swap(arrays), ...);
+}
+
+template <class... Arrays>
+void copyAll(size_t to, size_t from, Arrays&... arrays) {
+    ((arrays[to] = arrays[from]), ...);
+}
+
+}  // namespace
+
+// --- per-particle arrays ------------------------------------------------------------------------
+
+#define ENGINE_PARTICLE_ARRAYS                                                                        \
+    posX, posY, startPosX, startPosY, colorR, colorG, colorB, colorA, deltaColorR, deltaColorG,       \
+        deltaColorB, deltaColorA, size, deltaSize, rotation, deltaRotation, timeToLive, dirX, dirY,  \
+        radialAccel, tangentialAccel, angle, degreesPerSecond, radius, deltaRadius
+
+bool ParticleData::init(int n) {
+    if (n < 0) return false;
+    try {
+        resizeAll(size_t(n), ENGINE_PARTICLE_ARRAYS);
+    } catch (const std::bad_alloc&) {
+        release();
+        return false;
+    }
+    capacity = n;
+    return true;
+}
+
+void ParticleData::release() {
+    releaseAll(ENGINE_PARTICLE_ARRAYS);
+    capacity = 0;
+}
+
+void ParticleData::copyParticle(int to, int from) {
+    if (to == from || to < 0 || from < 0 || to >= capacity || from >= capacity) return;
+    copyAll(size_t(to), size_t(from), ENGINE_PARTICLE_ARRAYS);
+}
+
+#undef ENGINE_PARTICLE_ARRAYS
+
+// --- creation -----------------------------------------------------------------------------------
+
+ParticleSystem::ParticleSystem() = default;
+
+ParticleSystem::~ParticleSystem() {
+    if (texture_) texture_->release();
+}
+
+ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
+    ParticleSystem* system = new ParticleSystem();
+    if (system->initWithFile(plistFile)) {
+        system->autorelease();
+        return system;
+    }
+    system->release();
+    return nullptr;
+}
+
+ParticleSystem* ParticleSystem::createWithTotalParticles(int numberOfParticles) {
+    ParticleSystem* system = new ParticleSystem();
+    if (system->initWithTotalParticles(numberOfParticles)) {
+        system->autorelease();
+        return system;
+    }
+    system->release();
+    return nullptr;
+}
+
+bool ParticleSystem::init() { return initWithTotalParticles(150); }
+
+bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
+    if (numberOfParticles < 1 || numberOfParticles > kMaxParticles) return false;
+    if (!Node::init()) return false;
+    particleData_.release();
+    if (!particleData_.init(numberOfParticles)) return false;
+    totalParticles_ = allocatedParticles_ = numberOfParticles;
+    particleCount_ = 0;
+    isActive_ = true;
+    positionType_ = PositionType::FREE;
+    emitterMode_ = Mode::GRAVITY;
+    isAutoRemoveOnFinish_ = false;
+    blendFunc_ = BlendFunc::premultiplied();
+    emitCounter_ = 0;
+    elapsed_ = 0;
+    return true;
+}
+
+bool ParticleSystem::initWithFile(const std::string& plistFile) {
+    FileUtils* files = FileUtils::getInstance();
+    const std::string path = files->fullPathForFilename(plistFile);
+    if (path.empty()) return false;
+    const ValueMap dict = files->getValueMapFromFile(path);
+    if (dict.empty()) return false;
+    plistFile_ = path;
+    // Texture names are relative to the file's folder.
+    const size_t slash = path.find_last_of('/');
+    return initWithDictionary(dict, slash == std::string::npos ? std::string() : path.substr(0, slash + 1));
+}
+
+bool ParticleSystem::initWithDictionary(const ValueMap& dict, const std::string& dirname) {
+    const int maxParticles = readInt(dict, "maxParticles");
+    if (!initWithTotalParticles(maxParticles)) return false;
+
+    configName_ = valueForKey(dict, "configName").asString();
+    angle_ = readFloat(dict, "angle");
+    angleVar_ = readFloat(dict, "angleVariance");
+    duration_ = readFloat(dict, "duration", DURATION_INFINITY);
+
+    BlendFunc blend = BlendFunc::premultiplied();
+    const int src = readInt(dict, "blendFuncSource", int(blend.src));
+    const int dst = readInt(dict, "blendFuncDestination", int(blend.dst));
+    if (isBlendFactor(src) && isBlendFactor(dst)) blend = BlendFunc{uint32_t(src), uint32_t(dst)};
+    blendFunc_ = blend;
+
+    startColor_ = Color4F(readFloat(dict, "startColorRed"), readFloat(dict, "startColorGreen"),
+                          readFloat(dict, "startColorBlue"), readFloat(dict, "startColorAlpha"));
+    startColorVar_ = Color4F(readFloat(dict, "startColorVarianceRed"), readFloat(dict, "startColorVarianceGreen"),
+                             readFloat(dict, "startColorVarianceBlue"), readFloat(dict, "startColorVarianceAlpha"));
+    endColor_ = Color4F(readFloat(dict, "finishColorRed"), readFloat(dict, "finishColorGreen"),
+                        readFloat(dict, "finishColorBlue"), readFloat(dict, "finishColorAlpha"));
+    endColorVar_ = Color4F(readFloat(dict, "finishColorVarianceRed"), readFloat(dict, "finishColorVarianceGreen"),
+                           readFloat(dict, "finishColorVarianceBlue"), readFloat(dict, "finishColorVarianceAlpha"));
+
+    startSize_ = readFloat(dict, "startParticleSize");
+    startSizeVar_ = readFloat(dict, "startParticleSizeVariance");
+    endSize_ = readFloat(dict, "finishParticleSize");
+    endSizeVar_ = readFloat(dict, "finishParticleSizeVariance");
+
+    setPosition(readFloat(dict, "sourcePositionx"), readFloat(dict, "sourcePositiony"));
+    posVar_ = Vec2(readFloat(dict, "sourcePositionVariancex"), readFloat(dict, "sourcePositionVariancey"));
+
+    startSpin_ = readFloat(dict, "rotationStart");
+    startSpinVar_ = readFloat(dict, "rotationStartVariance");
+    endSpin_ = readFloat(dict, "rotationEnd");
+    endSpinVar_ = readFloat(dict, "rotationEndVariance");
+
+    emitterMode_ = readInt(dict, "emitterType") == 1 ? Mode::RADIUS : Mode::GRAVITY;
+    // Gravity mode.
+    gravity_ = Vec2(readFloat(dict, "gravityx"), readFloat(dict, "gravityy"));
+    speed_ = readFloat(dict, "speed");
+    speedVar_ = readFloat(dict, "speedVariance");
+    radialAccel_ = readFloat(dict, "radialAcceleration");
+    radialAccelVar_ = readFloat(dict, "radialAccelVariance");
+    tangentialAccel_ = readFloat(dict, "tangentialAcceleration");
+    tangentialAccelVar_ = readFloat(dict, "tangentialAccelVariance");
+    rotationIsDir_ = valueForKey(dict, "rotationIsDir").asBool();
+    // Radius mode.
+    startRadius_ = readFloat(dict, "maxRadius");
+    startRadiusVar_ = readFloat(dict, "maxRadiusVariance");
+    endRadius_ = readFloat(dict, "minRadius");
+    endRadiusVar_ = readFloat(dict, "minRadiusVariance");
+    rotatePerSecond_ = readFloat(dict, "rotatePerSecond");
+    rotatePerSecondVar_ = readFloat(dict, "rotatePerSecondVariance");
+
+    life_ = std::max(readFloat(dict, "particleLifespan"), 0.0f);
+    lifeVar_ = readFloat(dict, "particleLifespanVariance");
+    emissionRate_ = life_ > 0 ? float(totalParticles_) / life_ : 0.0f;
+    yCoordFlipped_ = valueForKey(dict, "yCoordFlipped").isNull() ? 1.0f : float(readInt(dict, "yCoordFlipped", 1));
+    if (yCoordFlipped_ == 0) yCoordFlipped_ = 1;
+    opacityModifyRGB_ = false;
+
+    return loadTexture(dict, dirname);
+}
+
+bool ParticleSystem::loadTexture(const ValueMap& dict, const std::string& dirname) {
+    TextureCache* cache = TextureCache::getInstance();
+    FileUtils* files = FileUtils::getInstance();
+    const std::string name = valueForKey(dict, "textureFileName").asString();
+    Texture2D* texture = nullptr;
+    if (isSafeRelativeName(name)) {
+        // Beside the property list first, then through the search paths; a file that is not
+        // there is passed over quietly, as the embedded image may stand in for it.
+        const std::string beside = dirname.empty() ? name : dirname + name;
+        if (files->isFileExist(beside)) {
+            texture = cache->addImage(beside);
+        } else if (files->isFileExist(name)) {
+            texture = cache->addImage(name);
+        }
+    }
+    if (!texture) {
+        const std::string data = valueForKey(dict, "textureImageData").asString();
+        if (!data.empty()) {
+            const std::string key = !plistFile_.empty()
+                                        ? plistFile_
+                                        : "particle-image:" + std::to_string(std::hash<std::string>()(data));
+            texture = cache->getTextureForKey(key);
+            if (!texture) {
+                std::vector<uint8_t> packed, plain;
+                if (base64Decode(data, packed) && !packed.empty()) {
+                    const bool compressed = isGzipData(packed.data(), packed.size()) ||
+                                            isZlibData(packed.data(), packed.size());
+                    if (compressed && !inflateData(packed, plain)) plain.clear();
+                    if (!compressed) plain.swap(packed);
+                    Image image;
+                    if (!plain.empty() && image.initWithImageData(plain.data(), plain.size())) {
+                        texture = cache->addImage(image, key);
+                    }
+                }
+            }
+        }
+    }
+    if (!texture) return false;
+    setTexture(texture);
+    return true;
+}
+
+// --- texture and blending -----------------------------------------------------------------------
+
+void ParticleSystem::setTexture(Texture2D* texture) {
+    if (texture == texture_) return;
+    if (texture) texture->retain();
+    if (texture_) texture_->release();
+    texture_ = texture;
+    updateBlendFunc();
+}
+
+void ParticleSystem::setBlendFunc(const BlendFunc& blend) {
+    if (blend == blendFunc_) return;
+    blendFunc_ = blend;
+    updateBlendFunc();
+}
+
+void ParticleSystem::updateBlendFunc() {
+    if (!texture_) return;
+    opacityModifyRGB_ = false;
+    if (blendFunc_ == BlendFunc::premultiplied()) {
+        if (texture_->hasPremultipliedAlpha()) {
+            opacityModifyRGB_ = true;
+        } else {
+            blendFunc_ = BlendFunc::alphaNonPremultiplied();
+        }
+    }
+}
+
+bool ParticleSystem::isBlendAdditive() const { return blendFunc_ == BlendFunc::additive(); }
+
+void ParticleSystem::setBlendAdditive(bool additive) {
+    if (additive) {
+        blendFunc_ = BlendFunc::additive();
+    } else if (texture_ && !texture_->hasPremultipliedAlpha()) {
+        blendFunc_ = BlendFunc::alphaNonPremultiplied();
+    } else {
+        blendFunc_ = BlendFunc::premultiplied();
+    }
+    updateBlendFunc();
+}
+
+// --- control ------------------------------------------------------------------------------------
+
+bool ParticleSystem::setTotalParticles(int total) {
+    if (total < 1 || total > kMaxParticles) return false;
+    if (total > allocatedParticles_) {
+        ParticleData grown;
+        if (!grown.init(total)) return false;
+        particleData_.release();
+        particleData_ = std::move(grown);
+        allocatedParticles_ = total;
+    }
+    totalParticles_ = total;
+    emissionRate_ = life_ > 0 ? float(totalParticles_) / life_ : 0.0f;
+    resetSystem();
+    return true;
+}
+
+void ParticleSystem::resetSystem() {
+    isActive_ = true;
+    elapsed_ = 0;
+    emitCounter_ = 0;
+    particleCount_ = 0;
+}
+
+void ParticleSystem::stopSystem() {
+    isActive_ = false;
+    elapsed_ = duration_;
+    emitCounter_ = 0;
+}
+
+void ParticleSystem::onEnter() {
+    Node::onEnter();
+    scheduleUpdateWithPriority(1);
+}
+
+void ParticleSystem::onExit() {
+    unscheduleUpdate();
+    Node::onExit();
+}
+
+// --- emission -----------------------------------------------------------------------------------
+
+Vec2 ParticleSystem::emissionReference() const {
+    switch (positionType_) {
+        case PositionType::FREE: return convertToWorldSpace(Vec2());
+        case PositionType::RELATIVE: return getPosition();
+        default: return Vec2();
+    }
+}
+
+void ParticleSystem::addParticles(int count) {
+    const int room = std::min(totalParticles_, allocatedParticles_) - particleCount_;
+    count = std::min(count, room);
+    if (count <= 0) return;
+    emissionReference_ = emissionReference();  // one world transform per call, not per particle
+    for (int i = 0; i < count; ++i) initParticle(particleCount_++);
+}
+
+void ParticleSystem::initParticle(int i) {
+    ParticleData& p = particleData_;
+    const float ttl = std::max(0.0f, life_ + lifeVar_ * randomMinus1To1());
+    const float inv = ttl > 0 ? 1.0f / ttl : 0.0f;
+    p.timeToLive[i] = ttl;
+
+    p.posX[i] = sourcePosition_.x + posVar_.x * randomMinus1To1();
+    p.posY[i] = sourcePosition_.y + posVar_.y * randomMinus1To1();
+    p.startPosX[i] = emissionReference_.x;
+    p.startPosY[i] = emissionReference_.y;
+
+    auto channel = [&](float start, float startVar, float end, float endVar, float& value, float& delta) {
+        const float s = clampf(start + startVar * randomMinus1To1(), 0.0f, 1.0f);
+        const float e = clampf(end + endVar * randomMinus1To1(), 0.0f, 1.0f);
+        value = s;
+        delta = (e - s) * inv;
+    };
+    channel(startColor_.r, startColorVar_.r, endColor_.r, endColorVar_.r, p.colorR[i], p.deltaColorR[i]);
+    channel(startColor_.g, startColorVar_.g, endColor_.g, endColorVar_.g, p.colorG[i], p.deltaColorG[i]);
+    channel(startColor_.b, startColorVar_.b, endColor_.b, endColorVar_.b, p.colorB[i], p.deltaColorB[i]);
+    channel(startColor_.a, startColorVar_.a, endColor_.a, endColorVar_.a, p.colorA[i], p.deltaColorA[i]);
+
+    const float startSize = std::max(0.0f, startSize_ + startSizeVar_ * randomMinus1To1());
+    p.size[i] = startSize;
+    if (endSize_ == START_SIZE_EQUAL_TO_END_SIZE) {
+        p.deltaSize[i] = 0;
+    } else {
+        const float endSize = std::max(0.0f, endSize_ + endSizeVar_ * randomMinus1To1());
+        p.deltaSize[i] = (endSize - startSize) * inv;
+    }
+
+    const float startSpin = startSpin_ + startSpinVar_ * randomMinus1To1();
+    const float endSpin = endSpin_ + endSpinVar_ * randomMinus1To1();
+    p.rotation[i] = startSpin;
+    p.deltaRotation[i] = (endSpin - startSpin) * inv;
+
+    const float a = degToRad(angle_ + angleVar_ * randomMinus1To1());
+    if (emitterMode_ == Mode::GRAVITY) {
+        const float s = speed_ + speedVar_ * randomMinus1To1();
+        p.dirX[i] = std::cos(a) * s;
+        p.dirY[i] = std::sin(a) * s;
+        p.radialAccel[i] = radialAccel_ + radialAccelVar_ * randomMinus1To1();
+        p.tangentialAccel[i] = tangentialAccel_ + tangentialAccelVar_ * randomMinus1To1();
+        if (rotationIsDir_) p.rotation[i] = -radToDeg(std::atan2(p.dirY[i], p.dirX[i]));
+    } else {
+        const float startRadius = startRadius_ + startRadiusVar_ * randomMinus1To1();
+        const float endRadius = endRadius_ + endRadiusVar_ * randomMinus1To1();
+        p.radius[i] = startRadius;
+        p.deltaRadius[i] = endRadius_ == START_RADIUS_EQUAL_TO_END_RADIUS ? 0.0f : (endRadius - startRadius) * inv;
+        p.angle[i] = a;
+        p.degreesPerSecond[i] = degToRad(rotatePerSecond_ + rotatePerSecondVar_ * randomMinus1To1());
+    }
+}
+
+// --- frame step ---------------------------------------------------------------------------------
+
+void ParticleSystem::update(float dt) {
+    if (!(dt >= 0)) dt = 0;  // a NaN or negative step changes nothing
+    if (isActive_ && emissionRate_ > 0) {
+        const float rate = 1.0f / emissionRate_;
+        const int capacity = std::min(totalParticles_, allocatedParticles_);
+        if (particleCount_ < capacity) {
+            emitCounter_ += dt;
+            if (emitCounter_ < 0) emitCounter_ = 0;
+        }
+        const int due = int(std::min(float(capacity - particleCount_), emitCounter_ / rate));
+        if (due > 0) {
+            addParticles(due);
+            emitCounter_ -= rate * float(due);
+        }
+        elapsed_ += dt;
+        if (elapsed_ < 0) elapsed_ = 0;
+        if (duration_ >= 0 && duration_ < elapsed_) stopSystem();
+    }
+
+    ParticleData& p = particleData_;
+    for (int i = 0; i < particleCount_; ++i) p.timeToLive[i] -= dt;
+    // The dead leave by taking the last live particle into their slot.
+    for (int i = 0; i < particleCount_;) {
+        if (p.timeToLive[i] <= 0) {
+            p.copyParticle(i, particleCount_ - 1);
+            --particleCount_;
+        } else {
+            ++i;
+        }
+    }
+
+    const int n = particleCount_;
+    if (emitterMode_ == Mode::GRAVITY) {
+        for (int i = 0; i < n; ++i) {
+            float rx = 0, ry = 0;
+            const float x = p.posX[i], y = p.posY[i];
+            const float len2 = x * x + y * y;
+            if (len2 > 0) {
+                const float inv = 1.0f / std::sqrt(len2);
+                rx = x * inv;
+                ry = y * inv;
+            }
+            // Radial pushes away from the emitter, tangential turns around it (counter-clockwise).
+            const float ax = gravity_.x + rx * p.radialAccel[i] - ry * p.tangentialAccel[i];
+            const float ay = gravity_.y + ry * p.radialAccel[i] + rx * p.tangentialAccel[i];
+            p.dirX[i] += ax * dt;
+            p.dirY[i] += ay * dt;
+            p.posX[i] += p.dirX[i] * dt * yCoordFlipped_;
+            p.posY[i] += p.dirY[i] * dt * yCoordFlipped_;
+        }
+    } else {
+        for (int i = 0; i < n; ++i) {
+            p.angle[i] += p.degreesPerSecond[i] * dt;
+            p.radius[i] += p.deltaRadius[i] * dt;
+            p.posX[i] = -std::cos(p.angle[i]) * p.radius[i];
+            p.posY[i] = -std::sin(p.angle[i]) * p.radius[i] * yCoordFlipped_;
+        }
+    }
+    for (int i = 0; i < n; ++i) {
+        p.colorR[i] += p.deltaColorR[i] * dt;
+        p.colorG[i] += p.deltaColorG[i] * dt;
+        p.colorB[i] += p.deltaColorB[i] * dt;
+        p.colorA[i] += p.deltaColorA[i] * dt;
+    }
+    for (int i = 0; i < n; ++i) p.size[i] = std::max(0.0f, p.size[i] + p.deltaSize[i] * dt);
+    for (int i = 0; i < n; ++i) p.rotation[i] += p.deltaRotation[i] * dt;
+
+    updateParticleQuads();
+    postStep();
+
+    if (!isActive_ && particleCount_ == 0 && isAutoRemoveOnFinish_) {
+        unscheduleUpdate();
+        if (getParent()) {
+            RefPtr<ParticleSystem> keep(this);  // leaving the parent may drop the last reference
+            removeFromParentAndCleanup(true);
+        }
+    }
+}
+
+}  // namespace engine

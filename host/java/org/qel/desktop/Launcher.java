@@ -1,0 +1,303 @@
+package org.qel.desktop;
+
+import java.io.File;
+import java.io.IOException;
+import java.nio.file.Files;
+import java.nio.file.Path;
+import java.nio.file.Paths;
+import java.util.LinkedHashMap;
+import java.util.List;
+import java.util.Locale;
+import java.util.Map;
+import java.util.concurrent.locks.LockSupport;
+import org.qel.engine.EngineBridge;
+import org.qel.host.HostRecorder;
+
+/**
+ * The desktop host: loads libgame.so and drives it as the phone's host does. It sets the
+ * directories and the language, asks for the GL context attributes, makes the surface, tells the
+ * engine the surface exists (the application launches), then steps frames and forwards touches.
+ *
+ * <p>With a display it opens a window and steps real time at the display's rate (60 frames per
+ * second where the display allows), with the mouse as a finger (Ctrl or Shift held at the press:
+ * two mirrored fingers for pinching) and minimising as going to the background. Without a display,
+ * or with --headless, it draws into an off-screen surface: a fixed number of frames of 1/60 s,
+ * then a short report, and it exits.
+ *
+ * <p>The desktop has no advertising: a rewarded video is always ready and counts as watched at
+ * once (answered through SdkBridge.rr). Every call the library makes into the host is recorded
+ * (HostRecorder) and listed in the report.
+ *
+ * <pre>
+ *   java -cp host.jar org.qel.desktop.Launcher path/to/libgame.so [--headless] [--frames N]
+ *        [--size WxH] [--assets DIR] [--writable DIR] [--language CODE]
+ * </pre>
+ */
+public final class Launcher {
+    static final float FRAME_SECONDS = 1.0f / 60.0f;
+    static final long FRAME_NANOS = 1_000_000_000L / 60;
+
+    /** What to run. */
+    public static final class Options {
+        public String library;
+        public boolean headless;
+        /** Frames to step; headless 180 (3 s) by default, a window runs until it is closed. */
+        public Integer frames;
+        /** Surface size in pixels; headless 1080 x 1920, a window 540 x 960 by default. */
+        public int width;
+        public int height;
+        public String assets = "assets";
+        public String writable;
+        public String language = Locale.getDefault().getLanguage();
+
+        public static Options parse(String[] args) {
+            Options o = new Options();
+            for (int i = 0; i < args.length; i++) {
+                String a = args[i];
+                switch (a) {
+                    case "--headless": o.headless = true; break;
+                    case "--frames": o.frames = positive(value(args, ++i, a), a); break;
+                    case "--size": {
+                        String[] wh = value(args, ++i, a).toLowerCase(Locale.ROOT).split("x", -1);
+                        if (wh.length != 2) throw new IllegalArgumentException("--size takes WxH, e.g. 1080x1920");
+                        o.width = positive(wh[0], a);
+                        o.height = positive(wh[1], a);
+                        break;
+                    }
+                    case "--assets": o.assets = value(args, ++i, a); break;
+                    case "--writable": o.writable = value(args, ++i, a); break;
+                    case "--language": o.language = value(args, ++i, a); break;
+                    default:
+                        if (a.startsWith("--") || o.library != null) throw new IllegalArgumentException("unknown argument " + a);
+                        o.library = a;
+                }
+            }
+            if (o.library == null) throw new IllegalArgumentException("the path of libgame.so is missing");
+            return o;
+        }
+
+        private static String value(String[] args, int i, String option) {
+            if (i >= args.length) throw new IllegalArgumentException(option + " needs a value");
+            return args[i];
+        }
+
+        private static int positive(String text, String option) {
+            try {
+                int v = Integer.parseInt(text.trim());
+                if (v > 0 && v <= 100_000) return v;
+            } catch (NumberFormatException ignored) {
+                // falls through to the message below
+            }
+            throw new IllegalArgumentException(option + " takes a positive number, not " + text);
+        }
+    }
+
+    /** What a run did. */
+    public static final class Report {
+        public String mode;
+        public String library;
+        public int width;
+        public int height;
+        public boolean launched;
+        public int frames;
+        public double gameSeconds;
+        public double wallSeconds;
+        /** The centre pixel of the last frame, 0xAARRGGBB (headless runs only). */
+        public Integer centrePixel;
+        public Map<String, String> state = new LinkedHashMap<>();
+        public List<HostRecorder.Call> hostCalls;
+        public String note;
+
+        public boolean ok() { return launched; }
+
+        @Override
+        public String toString() {
+            StringBuilder sb = new StringBuilder();
+            sb.append("desktop host: ").append(mode).append(" run ").append(ok() ? "finished" : "failed").append('\n');
+            line(sb, "library", library);
+            line(sb, "surface", width + " x " + height + " pixels");
+            if (note != null) line(sb, "note", note);
+            if (launched) {
+                line(sb, "view", "\"" + state.get("view") + "\", design " + state.get("design").replace("x", " x ")
+                        + ", " + policyText(state.get("policy")));
+                line(sb, "frame loop", String.format(Locale.ROOT, "%.0f frames per second (interval %s s), clear colour %s",
+                        1.0 / Double.parseDouble(state.get("interval")), state.get("interval"),
+                        "1,1,1,1".equals(state.get("clear")) ? "white" : state.get("clear")));
+                line(sb, "frames", String.format(Locale.ROOT, "%d stepped, %.2f s of game time in %.2f s",
+                        frames, gameSeconds, wallSeconds));
+                line(sb, "scene", "none".equals(state.get("scene")) ? "none (the launched application, blank)"
+                        : state.get("scene"));
+                if (centrePixel != null) line(sb, "centre pixel", String.format("#%08X", centrePixel));
+                line(sb, "writable", state.get("writable"));
+            }
+            line(sb, "host calls", hostCalls == null || hostCalls.isEmpty() ? "none" : String.valueOf(hostCalls.size()));
+            if (hostCalls != null) {
+                for (int i = 0; i < hostCalls.size() && i < 20; i++) sb.append("    ").append(hostCalls.get(i)).append('\n');
+            }
+            return sb.toString();
+        }
+
+        private static void line(StringBuilder sb, String key, String value) {
+            sb.append(String.format("  %-13s %s%n", key, value));
+        }
+
+        private static String policyText(String policy) {
+            if ("fixedWidth".equals(policy)) return "fixed width";
+            if ("fixedHeight".equals(policy)) return "fixed height";
+            return String.valueOf(policy);
+        }
+    }
+
+    private Launcher() {}
+
+    public static void main(String[] args) {
+        Options options;
+        try {
+            options = Options.parse(args);
+        } catch (IllegalArgumentException e) {
+            System.err.println("desktop host: " + e.getMessage());
+            System.err.println("usage: Launcher <libgame.so> [--headless] [--frames N] [--size WxH] [--assets DIR]"
+                    + " [--writable DIR] [--language CODE]");
+            System.exit(2);
+            return;
+        }
+        Report report;
+        try {
+            report = run(options);
+        } catch (IOException | UnsatisfiedLinkError e) {
+            System.err.println("desktop host: " + e.getMessage());
+            System.exit(1);
+            return;
+        }
+        System.out.print(report);
+        System.out.flush();
+        System.exit(report.ok() ? 0 : 1);
+    }
+
+    /** Loads the library (once per JVM) and runs it as the options say. */
+    public static Report run(Options o) throws IOException {
+        File library = new File(o.library);
+        if (!library.isFile()) throw new IOException("no library at " + o.library);
+        System.load(library.getAbsolutePath());
+
+        Path writable = o.writable != null ? Paths.get(o.writable)
+                : Paths.get(System.getProperty("java.io.tmpdir"), "qel-desktop-" + System.getProperty("user.name"));
+        Files.createDirectories(writable);
+        EngineBridge.setWritablePath(writable.toAbsolutePath().toString());
+        EngineBridge.setAssetsPath(Paths.get(o.assets).toAbsolutePath().toString());
+        EngineBridge.setLanguage(o.language);
+        int[] attrs = EngineBridge.glContextAttrs();
+        HostRecorder.answerHasRewardAd(true);
+        HostRecorder.answerRewardsAtOnce(true);
+
+        Report report = new Report();
+        report.library = library.getPath();
+        boolean window = false;
+        if (!o.headless && hasDisplay()) {
+            int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
+            window = DesktopEngine.createWindowSurface(w, h, "Colouring", attrs);
+            if (!window) report.note = "no window could be opened; running headless";
+        }
+        if (!window) {
+            int w = o.width > 0 ? o.width : 1080, h = o.height > 0 ? o.height : 1920;
+            if (!DesktopEngine.createHeadlessSurface(w, h, attrs)) {
+                report.mode = "headless";
+                report.note = "no EGL surface could be made";
+                return report;
+            }
+        }
+        report.mode = window ? "window" : "headless";
+        int[] size = DesktopEngine.surfaceSize();
+        report.width = size[0];
+        report.height = size[1];
+        report.launched = EngineBridge.surfaceCreated(size[0], size[1]);
+        if (report.launched) {
+            long start = System.nanoTime();
+            if (window) runWindow(o, report); else runHeadless(o, report);
+            report.wallSeconds = (System.nanoTime() - start) / 1e9;
+            report.state = parseState(DesktopEngine.engineState());
+        }
+        report.hostCalls = HostRecorder.calls();
+        DesktopEngine.destroySurface();
+        return report;
+    }
+
+    private static void runHeadless(Options o, Report report) {
+        int frames = o.frames != null ? o.frames : 180;
+        for (int i = 0; i < frames; i++) EngineBridge.step(FRAME_SECONDS);
+        report.frames = frames;
+        report.gameSeconds = frames * (double) FRAME_SECONDS;
+        report.centrePixel = DesktopEngine.readPixel(report.width / 2, report.height / 2);
+    }
+
+    private static void runWindow(Options o, Report report) {
+        System.out.println("desktop host: window open; drag = one finger, Ctrl or Shift + drag = pinch;"
+                + " close the window to quit");
+        HostRecorder.setListener(call -> System.out.println("  host call: " + call));
+        MouseTouches touches = new MouseTouches(MouseTouches.engine(), report.width, report.height);
+        boolean background = false;
+        long last = System.nanoTime();
+        while (!DesktopEngine.windowShouldClose() && (o.frames == null || report.frames < o.frames)) {
+            float[] events = DesktopEngine.pollWindow();
+            for (int i = 0; events != null && i + 3 < events.length; i += 4) {
+                int kind = (int) events[i];
+                float x = events[i + 1], y = events[i + 2];
+                boolean modifier = events[i + 3] != 0;
+                switch (kind) {
+                    case DesktopEngine.PRESS: touches.press(x, y, modifier); break;
+                    case DesktopEngine.DRAG: touches.drag(x, y); break;
+                    case DesktopEngine.RELEASE: touches.release(x, y); break;
+                    case DesktopEngine.RESIZE:
+                        if (x >= 1 && y >= 1) {
+                            touches.setFrameSize((int) x, (int) y);
+                            EngineBridge.surfaceChanged((int) x, (int) y);
+                        }
+                        break;
+                    case DesktopEngine.ICONIFY:
+                        touches.cancel();
+                        EngineBridge.enterBackground();
+                        background = true;
+                        break;
+                    case DesktopEngine.RESTORE:
+                        EngineBridge.enterForeground();
+                        background = false;
+                        break;
+                    default: break;
+                }
+            }
+            long now = System.nanoTime();
+            float dt = (float) Math.min(0.25, (now - last) / 1e9);
+            last = now;
+            if (!background) {
+                EngineBridge.step(dt);
+                report.frames++;
+                report.gameSeconds += dt;
+            }
+            // The swap waits for the display where it can; otherwise wait out the rest of the frame.
+            long rest = FRAME_NANOS - (System.nanoTime() - now);
+            if (rest > 0) LockSupport.parkNanos(rest);
+        }
+        touches.cancel();
+        HostRecorder.setListener(null);
+        int[] size = DesktopEngine.surfaceSize();
+        report.width = size[0];
+        report.height = size[1];
+    }
+
+    static boolean hasDisplay() {
+        return notEmpty(System.getenv("DISPLAY")) || notEmpty(System.getenv("WAYLAND_DISPLAY"));
+    }
+
+    private static boolean notEmpty(String s) { return s != null && !s.isEmpty(); }
+
+    /** "key=value" lines into a map, in order. */
+    public static Map<String, String> parseState(String text) {
+        Map<String, String> out = new LinkedHashMap<>();
+        if (text == null) return out;
+        for (String line : text.split("\n")) {
+            int eq = line.indexOf('=');
+            if (eq > 0) out.put(line.substring(0, eq), line.substring(eq + 1));
+        }
+        return out;
+    }
+}
