@@ -32,7 +32,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
-#include "qelCore/base/AssetReader.h"
 #include "qelCore/ui/UIScreen.h"
 #include "shell/GameDataManager.h"
 #include "tile/GameMainScene.h"
@@ -95,7 +94,6 @@ struct Environment {
         files->setWritablePath(dir);
         files->setAssetsPath(BENCH_ASSETS_DIR);
         files->setSearchPaths({BENCH_BUILD_ASSETS_DIR, BENCH_ASSETS_DIR});
-        cc::setAssetSearchPaths({BENCH_BUILD_ASSETS_DIR, BENCH_ASSETS_DIR});
         cc::UIScreen::setNotchQuery([] { return false; });
         engine::UserDefault::getInstance()->reload();
         qel::GameDataManager::getInstance()->reload();

@@ -14,8 +14,8 @@
 #include "engine/storage/Settings.h"
 #include "shell/FindExternInterface.h"
 #include "shell/GameDataManager.h"
+#include "shell/HostClasses.h"
 #include "tile/GameMainScene.h"
-#include "tile/HostClassPaths.h"
 #include "tile/MainForm.h"
 
 namespace {

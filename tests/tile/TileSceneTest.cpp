@@ -14,7 +14,6 @@
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
-#include "qelCore/base/AssetReader.h"
 #include "qelCore/ui/UIManager.h"
 #include "shell/GameDataManager.h"
 #include "shell/SceneGlobals.h"
@@ -456,9 +455,19 @@ TEST_F(TileScene, ClearSceneTearsThePictureDown) {
 }
 
 TEST_F(TileScene, WithoutTheHudLayoutThePictureStillOpensAndColours) {
-    // No UI data among the assets: no HUD, no "or27"; the layers get a holder of their own at the
-    // middle of the visible area, and colouring reports to the host as usual.
-    cc::setAssetSearchPaths({dir.path()});
+    // No UI data among the assets, only the images and the number font: no HUD, no "or27"; the
+    // layers get a holder of their own at the middle of the visible area, and colouring reports
+    // to the host as usual.
+    const std::string only = dir.path() + "images/";
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    for (const char* name : {"tile_normal.png", "tile_pressed.png", "tex/def_.png", "fonts/mag.fnt", "fonts/mag_0.png",
+                             "fonts/number_0.png"}) {
+        const std::string target = only + name;
+        files->createDirectory(target.substr(0, target.rfind('/')));
+        ASSERT_TRUE(files->writeDataToFile(files->getDataFromFile(name), target)) << name;
+    }
+    files->setSearchPaths({});
+    files->setAssetsPath(only);
     GameMainScene* scene = openScene(writePicture("n.txt", pictureText(tiletest::kExampleRows, {"FF0000", "00FF00"})));
     ASSERT_TRUE(scene->hasGrid());
     EXPECT_EQ(qel::GameDataManager::getInstance()->mainForm, nullptr);

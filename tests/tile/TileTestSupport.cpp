@@ -6,7 +6,6 @@
 #include "engine/core/Scheduler.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
-#include "qelCore/base/AssetReader.h"
 #include "qelCore/ui/UIScreen.h"
 #include "shell/FindExternInterface.h"
 #include "shell/GameDataManager.h"
@@ -34,7 +33,6 @@ void TileTest::SetUp() {
     files->setWritablePath(writable);
     files->setAssetsPath(TEST_ASSETS_DIR);
     files->setSearchPaths({TEST_BUILD_ASSETS_DIR, TEST_ASSETS_DIR});
-    cc::setAssetSearchPaths({TEST_BUILD_ASSETS_DIR, TEST_ASSETS_DIR});
     cc::UIScreen::resetNotchState();
     cc::UIScreen::setNotchQuery([] { return false; });
     engine::UserDefault::getInstance()->reload();
