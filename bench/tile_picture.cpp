@@ -15,6 +15,7 @@
 //                         single runs vary with the machine's load).
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -154,11 +155,15 @@ void BM_OpenPicture(benchmark::State& state) {
         return;
     }
     const int side = int(state.range(0));
+    // One opening first, so that process-wide first-use costs (program builds, the font, the
+    // framework's data) are not counted as the picture's.
+    openRunning(side);
     releaseScenes();
     double added = 0;
     bool opened = true;
     for (auto _ : state) {
         state.PauseTiming();
+        malloc_trim(0);  // freed memory of the last picture goes back, so the difference is this one's
         const size_t before = residentBytes();
         GameMainScene* scene = GameMainScene::createScene();
         engine::Director::getInstance()->replaceScene(scene);
@@ -166,7 +171,6 @@ void BM_OpenPicture(benchmark::State& state) {
         opened = scene->initTileMap(e.picture(side), "bench", false) && opened;
         state.PauseTiming();
         frame();
-        // Freed pages of an earlier iteration are reused: the first iteration tells.
         added = std::max(added, double(residentBytes()) - double(before));
         releaseScenes();
         state.ResumeTiming();
