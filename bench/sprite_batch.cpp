@@ -219,17 +219,18 @@ struct TilePicture {
     }
 };
 
-TilePicture& picture() {
+// The picture, made on first use; null (the benchmark marked skipped) without GL.
+TilePicture* pictureFor(benchmark::State& state) {
     static TilePicture p;
-    return p;
+    if (p.context) return &p;
+    state.SkipWithError("no EGL context");
+    return nullptr;
 }
 
 void BM_BytesPerSprite(benchmark::State& state) {
-    TilePicture& p = picture();
-    if (!p.context) {
-        state.SkipWithError("no EGL context");
-        return;
-    }
+    TilePicture* picture = pictureFor(state);
+    if (!picture) return;
+    TilePicture& p = *picture;
     // The measure is taken once, when the picture is built; the loop has nothing to time.
     for (auto _ : state) {
     }
@@ -243,11 +244,9 @@ BENCHMARK(BM_BytesPerSprite)->Iterations(1);
 
 // A new 250,000-sprite batch, built and uploaded; freeing it is left out of the timed part.
 void BM_BuildBatch(benchmark::State& state) {
-    TilePicture& p = picture();
-    if (!p.context) {
-        state.SkipWithError("no EGL context");
-        return;
-    }
+    TilePicture* picture = pictureFor(state);
+    if (!picture) return;
+    TilePicture& p = *picture;
     size_t uploaded = 0;
     for (auto _ : state) {
         SpriteBatchNode* layer = TilePicture::buildLayer(p.texture, false);
@@ -265,11 +264,9 @@ BENCHMARK(BM_BuildBatch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Queueing only; the queued frame is drawn outside the timed part.
 void BM_VisitUnchanged(benchmark::State& state) {
-    TilePicture& p = picture();
-    if (!p.context) {
-        state.SkipWithError("no EGL context");
-        return;
-    }
+    TilePicture* picture = pictureFor(state);
+    if (!picture) return;
+    TilePicture& p = *picture;
     size_t uploaded = 0;
     for (auto _ : state) {
         p.renderer.beginFrame(Color4F(1, 1, 1, 1), p.projection);
@@ -287,11 +284,9 @@ void BM_VisitUnchanged(benchmark::State& state) {
 BENCHMARK(BM_VisitUnchanged)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 void BM_VisitOneChangedPerLayer(benchmark::State& state) {
-    TilePicture& p = picture();
-    if (!p.context) {
-        state.SkipWithError("no EGL context");
-        return;
-    }
+    TilePicture* picture = pictureFor(state);
+    if (!picture) return;
+    TilePicture& p = *picture;
     uint8_t shade = 0;
     size_t uploaded = 0, frames = 0;
     for (auto _ : state) {
@@ -314,11 +309,9 @@ void BM_VisitOneChangedPerLayer(benchmark::State& state) {
 BENCHMARK(BM_VisitOneChangedPerLayer)->Unit(benchmark::kMicrosecond)->Iterations(50);
 
 void BM_FrameUnchanged(benchmark::State& state) {
-    TilePicture& p = picture();
-    if (!p.context) {
-        state.SkipWithError("no EGL context");
-        return;
-    }
+    TilePicture* picture = pictureFor(state);
+    if (!picture) return;
+    TilePicture& p = *picture;
     for (auto _ : state) {
         p.frameAll();
         p.glFinishFrame();
@@ -329,22 +322,18 @@ void BM_FrameUnchanged(benchmark::State& state) {
 BENCHMARK(BM_FrameUnchanged)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_PlainGLFrame(benchmark::State& state) {
-    TilePicture& p = picture();
-    if (!p.context) {
-        state.SkipWithError("no EGL context");
-        return;
-    }
+    TilePicture* picture = pictureFor(state);
+    if (!picture) return;
+    TilePicture& p = *picture;
     for (auto _ : state) p.plainFrame();
 }
 BENCHMARK(BM_PlainGLFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Engine and bare frames taken in turns, so that drift in the machine's load touches both alike.
 void BM_UnchangedFrameOverPlainGL(benchmark::State& state) {
-    TilePicture& p = picture();
-    if (!p.context) {
-        state.SkipWithError("no EGL context");
-        return;
-    }
+    TilePicture* picture = pictureFor(state);
+    if (!picture) return;
+    TilePicture& p = *picture;
     double engineCpu = 0, plainCpu = 0, engineWall = 0, plainWall = 0;
     size_t uploaded = 0;
     for (auto _ : state) {
