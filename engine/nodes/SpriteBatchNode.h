@@ -142,6 +142,8 @@ public:
     size_t lastUploadedQuads() const { return lastUploadedQuads_; }
     // Bytes of the vertex buffer (GL memory held by this batch).
     size_t vertexBufferBytes() const { return size_t(bufferCapacity_) * sizeof(Vertex) * 4; }
+    // GL name of the vertex buffer, 0 until the first update with a context.
+    unsigned vertexBuffer() const { return buffer_; }
 
     // The context that held the buffer is gone: forget it; the next draw builds it again.
     void forgetGLObjects();

@@ -1,6 +1,7 @@
 #include "engine/render/TextureCache.h"
 
 #include "engine/base/Log.h"
+#include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/storage/FileUtils.h"
 
@@ -14,7 +15,18 @@ TextureCache*& instancePointer() {
 
 TextureCache* TextureCache::getInstance() {
     TextureCache*& cache = instancePointer();
-    if (!cache) cache = new TextureCache();
+    if (!cache) {
+        cache = new TextureCache();
+        // Once per process: the director's shut-down empties whichever cache exists then (a
+        // destroyed and made again instance included).
+        static bool hooked = false;
+        if (!hooked) {
+            hooked = true;
+            Director::getInstance()->addPurgeHook([] {
+                if (TextureCache* current = instancePointer()) current->removeAllTextures();
+            });
+        }
+    }
     return cache;
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Textures by key: the full path of the image file they were loaded from, as
 // FileUtils::fullPathForFilename finds it (or a caller's key for textures made from images in
-// memory), so "tile.png" and the full path of the same file name one texture. The cache holds one reference to each texture; a texture
-// whose only reference is the cache's is unused.
+// memory), so "tile.png" and the full path of the same file name one texture. The cache holds one
+// reference to each texture; a texture whose only reference is the cache's is unused.
+// Director::end() empties the cache (the cache registers itself with it when first made).
 #include <string>
 #include <unordered_map>
 

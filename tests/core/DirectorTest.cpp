@@ -3,6 +3,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/render/Image.h"
+#include "engine/render/TextureCache.h"
 
 using namespace engine;
 
@@ -93,6 +95,21 @@ TEST_F(DirectorTest, EndInsideAFrameTakesEffectAfterTheStep) {
     d->mainLoop(1 / 60.0f);
     EXPECT_EQ(d->getRunningScene(), nullptr);
     EXPECT_EQ(log.events.back(), "a:destroyed");
+}
+
+TEST_F(DirectorTest, EndEmptiesTheTextureCache) {
+    const uint8_t pixels[4 * 4] = {};
+    Image image;
+    ASSERT_TRUE(image.initWithRawData(pixels, sizeof(pixels), 2, 2, Image::Format::RGBA8));
+    TextureCache* cache = TextureCache::getInstance();
+    cache->addImage(image, "unused");
+    RefPtr<Texture2D> held(cache->addImage(image, "held"));
+    ASSERT_EQ(cache->textureCount(), 2u);
+
+    Director::getInstance()->end();
+    EXPECT_EQ(cache->textureCount(), 0u);
+    EXPECT_EQ(cache->getTextureForKey("held"), nullptr);
+    EXPECT_EQ(held->pixelsWide(), 2);  // a texture still in use outlives the cache's reference
 }
 
 TEST(GLViewPolicy, DesignResolutionForFramesOfSeveralAspects) {

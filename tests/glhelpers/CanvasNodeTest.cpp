@@ -77,11 +77,11 @@ TEST_P(CanvasTest, SolidRectsCoverExactlyTheirPixelsUnderTheFrameProjection) {
     for (const Probe& p : probes) {
         SCOPED_TRACE(::testing::Message() << "pixel " << p.x << ", " << p.y);
         if (p.red) {
-            EXPECT_PIXEL(readPixel(p.x, p.y), 255, 0, 0, 255);
+            EXPECT_COLOR(readPixel(p.x, p.y), 255, 0, 0, 255);
         } else if (p.green) {
-            EXPECT_PIXEL(readPixel(p.x, p.y), 0, 255, 0, 255);
+            EXPECT_COLOR(readPixel(p.x, p.y), 0, 255, 0, 255);
         } else {
-            EXPECT_PIXEL(readPixel(p.x, p.y), 255, 255, 255, 255);
+            EXPECT_COLOR(readPixel(p.x, p.y), 255, 255, 255, 255);
         }
     }
 }
@@ -96,8 +96,8 @@ TEST_P(CanvasTest, TheTwoTrianglesOfARectMeetWithoutGapOrOverlap) {
     canvas->draw(m, 0);
     for (int i = 0; i < kSide; i += 37) {
         SCOPED_TRACE(i);
-        EXPECT_PIXEL(readPixel(i, i), 153, 153, 153, 255);
-        EXPECT_PIXEL(readPixel(i, kSide - 1 - i), 153, 153, 153, 255);
+        EXPECT_COLOR(readPixel(i, i), 153, 153, 153, 255);
+        EXPECT_COLOR(readPixel(i, kSide - 1 - i), 153, 153, 153, 255);
     }
 }
 
@@ -110,11 +110,11 @@ TEST_P(CanvasTest, DrawScalesTheCallersMatrixAndTheShapes) {
     Mat4 m = frameProjection();
     canvas->draw(m, 0);
     EXPECT_EQ(m, frameProjection() * Mat4::scaling(0.25f, 0.25f, 0.25f));
-    EXPECT_PIXEL(readPixel(32, 32), 0, 0, 255, 255);
-    EXPECT_PIXEL(readPixel(63, 127), 0, 0, 255, 255);
-    EXPECT_PIXEL(readPixel(64, 64), 0, 0, 0, 255);
-    EXPECT_PIXEL(readPixel(31, 64), 0, 0, 0, 255);
-    EXPECT_PIXEL(readPixel(40, 128), 0, 0, 0, 255);
+    EXPECT_COLOR(readPixel(32, 32), 0, 0, 255, 255);
+    EXPECT_COLOR(readPixel(63, 127), 0, 0, 255, 255);
+    EXPECT_COLOR(readPixel(64, 64), 0, 0, 0, 255);
+    EXPECT_COLOR(readPixel(31, 64), 0, 0, 0, 255);
+    EXPECT_COLOR(readPixel(40, 128), 0, 0, 0, 255);
 
     // An empty canvas draws nothing but still scales the matrix.
     auto empty = makeCanvas();
@@ -123,7 +123,7 @@ TEST_P(CanvasTest, DrawScalesTheCallersMatrixAndTheShapes) {
     Mat4 n = frameProjection();
     empty->draw(n, 0);
     EXPECT_EQ(n, frameProjection() * Mat4::scaling(2, 2, 2));
-    EXPECT_PIXEL(readPixel(256, 256), 9, 8, 7, 6);
+    EXPECT_COLOR(readPixel(256, 256), 9, 8, 7, 6);
 }
 
 // A colour whose components become exactly these bytes.
@@ -168,7 +168,7 @@ TEST_P(CanvasTest, FragmentsFollowTheMixingRule) {
         Mat4 m = frameProjection();
         canvas->draw(m, 0);
         for (Vec2 p : {Vec2(3, 3), Vec2(256, 300), Vec2(508, 508)}) {
-            EXPECT_PIXEL(readPixel(int(p.x), int(p.y)), c.expected.r, c.expected.g, c.expected.b, c.expected.a);
+            EXPECT_COLOR(readPixel(int(p.x), int(p.y)), c.expected.r, c.expected.g, c.expected.b, c.expected.a);
         }
     }
 }
@@ -183,10 +183,10 @@ TEST_P(CanvasTest, TheRectShowsThePatternUprightOnce) {
     clearTo(Color4B(0, 0, 0, 255));
     Mat4 m = frameProjection();
     canvas->draw(m, 0);
-    EXPECT_PIXEL(readPixel(20, 500), 255, 255, 255, 255);
-    EXPECT_PIXEL(readPixel(490, 400), 255, 255, 255, 255);
-    EXPECT_PIXEL(readPixel(20, 20), 0, 0, 255, 255);
-    EXPECT_PIXEL(readPixel(490, 100), 0, 0, 255, 255);
+    EXPECT_COLOR(readPixel(20, 500), 255, 255, 255, 255);
+    EXPECT_COLOR(readPixel(490, 400), 255, 255, 255, 255);
+    EXPECT_COLOR(readPixel(20, 20), 0, 0, 255, 255);
+    EXPECT_COLOR(readPixel(490, 100), 0, 0, 255, 255);
 }
 
 TEST_P(CanvasTest, ShapesAddedAfterADrawAreUploadedAndDrawnNextTime) {
@@ -208,11 +208,11 @@ TEST_P(CanvasTest, ShapesAddedAfterADrawAreUploadedAndDrawnNextTime) {
     clearTo(Color4B(0, 0, 0, 255));
     m = frameProjection();
     canvas->draw(m, 0);
-    EXPECT_PIXEL(readPixel(5, 5), 255, 0, 0, 255);
-    EXPECT_PIXEL(readPixel(4, 24), 0, 255, 0, 255);      // first square
-    EXPECT_PIXEL(readPixel(494, 214), 0, 255, 0, 255);   // last square, (490, 210)
-    EXPECT_PIXEL(readPixel(498, 214), 0, 0, 0, 255);     // the gap after it
-    EXPECT_PIXEL(readPixel(4, 224), 0, 0, 0, 255);       // above the last row
+    EXPECT_COLOR(readPixel(5, 5), 255, 0, 0, 255);
+    EXPECT_COLOR(readPixel(4, 24), 0, 255, 0, 255);      // first square
+    EXPECT_COLOR(readPixel(494, 214), 0, 255, 0, 255);   // last square, (490, 210)
+    EXPECT_COLOR(readPixel(498, 214), 0, 0, 0, 255);     // the gap after it
+    EXPECT_COLOR(readPixel(4, 224), 0, 0, 0, 255);       // above the last row
 }
 
 TEST_P(CanvasTest, PointsAndLinesHaveTheirOwnPasses) {
@@ -228,11 +228,11 @@ TEST_P(CanvasTest, PointsAndLinesHaveTheirOwnPasses) {
     clearTo(Color4B(0, 0, 0, 255));
     Mat4 m = frameProjection();
     canvas->draw(m, 0);
-    EXPECT_PIXEL(readPixel(100, 100), 255, 0, 0, 255);
-    EXPECT_PIXEL(readPixel(102, 98), 255, 0, 0, 255);   // size 5: two pixels to each side
-    EXPECT_PIXEL(readPixel(103, 100), 0, 0, 0, 255);
-    EXPECT_PIXEL(readPixel(40, 300), 0, 255, 0, 255);
-    EXPECT_PIXEL(readPixel(40, 302), 0, 0, 0, 255);
+    EXPECT_COLOR(readPixel(100, 100), 255, 0, 0, 255);
+    EXPECT_COLOR(readPixel(102, 98), 255, 0, 0, 255);   // size 5: two pixels to each side
+    EXPECT_COLOR(readPixel(103, 100), 0, 0, 0, 255);
+    EXPECT_COLOR(readPixel(40, 300), 0, 255, 0, 255);
+    EXPECT_COLOR(readPixel(40, 302), 0, 0, 0, 255);
 }
 
 TEST_P(CanvasTest, ClearEmptiesTheListsAndForgetsTheLineWidthAndPattern) {
@@ -254,15 +254,15 @@ TEST_P(CanvasTest, ClearEmptiesTheListsAndForgetsTheLineWidthAndPattern) {
     clearTo(Color4B(1, 2, 3, 4));
     m = frameProjection();
     canvas->draw(m, 0);
-    EXPECT_PIXEL(readPixel(5, 5), 1, 2, 3, 4);
-    EXPECT_PIXEL(readPixel(256, 256), 1, 2, 3, 4);
+    EXPECT_COLOR(readPixel(5, 5), 1, 2, 3, 4);
+    EXPECT_COLOR(readPixel(256, 256), 1, 2, 3, 4);
 
     // The cleared canvas takes new shapes, drawn without the forgotten pattern.
     canvas->drawSolidRect(Vec2(0, 0), Vec2(64, 64), Color4F(0, 0, 1, 1));
     m = frameProjection();
     canvas->draw(m, 0);
-    EXPECT_PIXEL(readPixel(5, 5), 0, 0, 255, 255);
-    EXPECT_PIXEL(readPixel(100, 100), 1, 2, 3, 4);
+    EXPECT_COLOR(readPixel(5, 5), 0, 0, 255, 255);
+    EXPECT_COLOR(readPixel(100, 100), 1, 2, 3, 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(VertexArrays, CanvasTest, ::testing::Values(true, false),
@@ -432,7 +432,7 @@ TEST(CanvasProgram, ACanvasWhoseProgramDoesNotLinkDrawsNothing) {
     clearTo(Color4B(0, 0, 255, 255));
     Mat4 m = frameProjection();
     canvas.draw(m, 0);
-    EXPECT_PIXEL(readPixel(256, 256), 0, 0, 255, 255);
+    EXPECT_COLOR(readPixel(256, 256), 0, 0, 255, 255);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

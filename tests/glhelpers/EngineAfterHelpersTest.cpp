@@ -22,15 +22,6 @@ using namespace helpertest;
 
 namespace {
 
-Quad quadAt(float x0, float y0, float x1, float y1, Color4B color) {
-    Quad q;
-    q.tl = {Vec3(x0, y1, 0), color, Vec2(0, 0)};
-    q.bl = {Vec3(x0, y0, 0), color, Vec2(0, 1)};
-    q.tr = {Vec3(x1, y1, 0), color, Vec2(1, 0)};
-    q.br = {Vec3(x1, y0, 0), color, Vec2(1, 1)};
-    return q;
-}
-
 RefPtr<Texture2D> solidTexture(Color4B c) {
     const Color4B pixels[4] = {c, c, c, c};
     return RefPtr<Texture2D>(Texture2D::createWithData(pixels, PixelFormat::RGBA8888, 2, 2));
@@ -50,10 +41,10 @@ protected:
     void engineFrame(Texture2D* texture) {
         Mat4 projection = Mat4::orthographic(0, kSide, 0, kSide, -1024, 1024);
         renderer.beginFrame(Color4F(0, 0, 1, 1), projection);
-        Quad b = quadAt(100, 100, 150, 150, premultiply(Color4B(255, 255, 0, 128)));
+        Quad b = testing_support::makeQuad(100, 100, 150, 150, premultiply(Color4B(255, 255, 0, 128)));
         renderer.addQuads(DrawState{nullptr, coloured.get(), BlendFunc::premultiplied()}, &b, 1, Mat4());
         // Last, so that the cache ends the frame knowing this texture bound on unit 0.
-        Quad a = quadAt(10, 10, 50, 50, Color4B(255, 255, 255, 255));
+        Quad a = testing_support::makeQuad(10, 10, 50, 50, Color4B(255, 255, 255, 255));
         renderer.addQuads(DrawState{texture, textured.get(), BlendFunc::premultiplied()}, &a, 1, Mat4());
         renderer.endFrame();
     }
@@ -82,10 +73,10 @@ protected:
         Mat4 m = frameProjection();
         canvas->draw(m, 0);
         logo->draw(m);
-        EXPECT_PIXEL(readPixel(128, 128), 255, 0, 255, 255);
-        EXPECT_PIXEL(readPixel(320, 320), 0, 255, 255, 255);
-        EXPECT_PIXEL(readPixel(20, 400), 0, 255, 0, 255);
-        EXPECT_PIXEL(readPixel(450, 450), 0, 255, 0, 255);
+        EXPECT_COLOR(readPixel(128, 128), 255, 0, 255, 255);
+        EXPECT_COLOR(readPixel(320, 320), 0, 255, 255, 255);
+        EXPECT_COLOR(readPixel(20, 400), 0, 255, 0, 255);
+        EXPECT_COLOR(readPixel(450, 450), 0, 255, 0, 255);
     }
 
     std::unique_ptr<::Texture> pattern, logo;
@@ -122,7 +113,7 @@ TEST_P(EngineAfterHelpers, HelpersLeaveTheStateTheirHeadersPromise) {
 TEST_P(EngineAfterHelpers, TheEnginesNextUploadsAndFrameDrawCorrectly) {
     RefPtr<Texture2D> picture = solidTexture(Color4B(255, 0, 0, 255));
     engineFrame(picture.get());
-    EXPECT_PIXEL(readPixel(30, 30), 255, 0, 0, 255);
+    EXPECT_COLOR(readPixel(30, 30), 255, 0, 0, 255);
 
     makeHelpers();
     helperFrame();
@@ -132,10 +123,10 @@ TEST_P(EngineAfterHelpers, TheEnginesNextUploadsAndFrameDrawCorrectly) {
     const Color4B green[4] = {{0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}, {0, 255, 0, 255}};
     ASSERT_TRUE(picture->initWithData(green, PixelFormat::RGBA8888, 2, 2));
     engineFrame(picture.get());
-    EXPECT_PIXEL(readPixel(30, 30), 0, 255, 0, 255);
-    EXPECT_PIXEL(readPixel(125, 125), 128, 128, 127, 255);  // half yellow over blue
-    EXPECT_PIXEL(readPixel(5, 5), 0, 0, 255, 255);
-    EXPECT_PIXEL(readPixel(320, 320), 0, 0, 255, 255);      // nothing of the helpers' frame
+    EXPECT_COLOR(readPixel(30, 30), 0, 255, 0, 255);
+    EXPECT_COLOR(readPixel(125, 125), 128, 128, 127, 255);  // half yellow over blue
+    EXPECT_COLOR(readPixel(5, 5), 0, 0, 255, 255);
+    EXPECT_COLOR(readPixel(320, 320), 0, 0, 255, 255);      // nothing of the helpers' frame
     EXPECT_EQ(renderer.lastFrameStats().drawCalls, 2u);
 
     // And the helpers draw right again after the engine's frame, and go away cleanly.
@@ -144,7 +135,7 @@ TEST_P(EngineAfterHelpers, TheEnginesNextUploadsAndFrameDrawCorrectly) {
     logo.reset();
     pattern.reset();
     engineFrame(picture.get());
-    EXPECT_PIXEL(readPixel(30, 30), 0, 255, 0, 255);
+    EXPECT_COLOR(readPixel(30, 30), 0, 255, 0, 255);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 

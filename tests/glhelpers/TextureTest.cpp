@@ -30,27 +30,27 @@ TEST(TextureQuad, DrawsTheImageUprightWithItsOpacityAtItsTranslation) {
     clearTo(Color4B(0, 0, 0, 255));
     const Mat4 projection = frameProjection();
     texture.draw(projection);  // alpha 0 from construction: invisible
-    EXPECT_PIXEL(readPixel(130, 250), 0, 0, 0, 255);
+    EXPECT_COLOR(readPixel(130, 250), 0, 0, 0, 255);
 
     texture.alpha = 0.6f;
     texture.draw(projection);
     EXPECT_EQ(projection, frameProjection());
     // Opaque red x 0.6 over black.
-    EXPECT_PIXEL(readPixel(104, 260), 153, 0, 0, 255);
-    EXPECT_PIXEL(readPixel(163, 263), 153, 0, 0, 255);
+    EXPECT_COLOR(readPixel(104, 260), 153, 0, 0, 255);
+    EXPECT_COLOR(readPixel(163, 263), 153, 0, 0, 255);
     // Premultiplied (0, 0, 85, 85) x 0.6 over black; straight alpha would give 153.
-    EXPECT_PIXEL(readPixel(104, 204), 0, 0, 51, 255);
-    EXPECT_PIXEL(readPixel(163, 200), 0, 0, 51, 255);
+    EXPECT_COLOR(readPixel(104, 204), 0, 0, 51, 255);
+    EXPECT_COLOR(readPixel(163, 200), 0, 0, 51, 255);
     // Outside the translated quad.
     for (auto p : {std::pair<int, int>{99, 230}, {164, 230}, {130, 199}, {130, 264}, {30, 30}}) {
-        EXPECT_PIXEL(readPixel(p.first, p.second), 0, 0, 0, 255);
+        EXPECT_COLOR(readPixel(p.first, p.second), 0, 0, 0, 255);
     }
 
     // Over white the same quad blends with ONE, ONE_MINUS_SRC_ALPHA.
     clearTo(Color4B(255, 255, 255, 255));
     texture.draw(projection);
-    EXPECT_PIXEL(readPixel(104, 260), 255, 102, 102, 255);
-    EXPECT_PIXEL(readPixel(104, 204), 204, 204, 255, 255);
+    EXPECT_COLOR(readPixel(104, 260), 255, 102, 102, 255);
+    EXPECT_COLOR(readPixel(104, 204), 204, 204, 255, 255);
 }
 
 TEST(TextureQuad, AnImageWithoutAlphaUploadsRowsOfAnyWidth) {
@@ -61,8 +61,8 @@ TEST(TextureQuad, AnImageWithoutAlphaUploadsRowsOfAnyWidth) {
     texture.alpha = 1;
     clearTo(Color4B(0, 0, 0, 0));
     texture.draw(frameProjection());
-    EXPECT_PIXEL(readPixel(15, 15), 10, 200, 30, 255);
-    EXPECT_PIXEL(readPixel(28, 2), 10, 200, 30, 255);
+    EXPECT_COLOR(readPixel(15, 15), 10, 200, 30, 255);
+    EXPECT_COLOR(readPixel(28, 2), 10, 200, 30, 255);
 }
 
 TEST(TextureQuad, AnImageThatCannotBeReadGivesAnEmptyTextureThatDrawsNothing) {
@@ -82,7 +82,7 @@ TEST(TextureQuad, AnImageThatCannotBeReadGivesAnEmptyTextureThatDrawsNothing) {
         texture.alpha = 1;
         clearTo(Color4B(1, 2, 3, 4));
         texture.draw(frameProjection());
-        EXPECT_PIXEL(readPixel(256, 256), 1, 2, 3, 4);
+        EXPECT_COLOR(readPixel(256, 256), 1, 2, 3, 4);
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }

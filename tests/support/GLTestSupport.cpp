@@ -66,7 +66,7 @@ engine::Quad makeQuad(float x0, float y0, float x1, float y1, engine::Color4B co
     return q;
 }
 
-engine::Image makeImage(int w, int h, engine::Color4B (*pixel)(int x, int y)) {
+engine::Image makeImage(int w, int h, const std::function<engine::Color4B(int x, int y)>& pixel) {
     std::vector<uint8_t> bytes(size_t(w) * size_t(h) * 4);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {

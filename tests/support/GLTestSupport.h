@@ -4,6 +4,7 @@
 // program gets the context when it uses anything declared here.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,7 @@ engine::Color4B readPixel(int x, int y);
 engine::Quad makeQuad(float x0, float y0, float x1, float y1, engine::Color4B color = engine::Color4B());
 
 // An RGBA image of w x h filled by a function of (x, y) from the top left.
-engine::Image makeImage(int w, int h, engine::Color4B (*pixel)(int x, int y));
+engine::Image makeImage(int w, int h, const std::function<engine::Color4B(int x, int y)>& pixel);
 engine::Image solidImage(int w, int h, engine::Color4B color);
 
 // Captures engine::log lines while alive.

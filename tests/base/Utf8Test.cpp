@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/nodes/TextUtils.h"
+#include "engine/base/Utf8.h"
 
 using namespace engine;
 
