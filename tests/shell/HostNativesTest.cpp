@@ -1,39 +1,27 @@
 // The host activity's natives as plain C++: which scene each one reaches, opening a tile picture,
 // the engine's shut-down and the capture completion, over real GL, real files in a temporary
 // writable directory and a recording Java backend in place of the host.
-#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "NativesFixture.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
-#include "engine/core/GLView.h"
 #include "engine/core/Scheduler.h"
-#include "engine/platform/JavaBridge.h"
-#include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
-#include "qelCore/ui/UIScreen.h"
 #include "shell/GameDataManager.h"
 #include "shell/HostNatives.h"
 #include "shell/SceneGlobals.h"
-#include "support/GLTestSupport.h"
-#include "support/TempDir.h"
 #include "tile/GameGuideManager.h"
 #include "tile/GameMainScene.h"
 #include "tile/MainForm.h"
-#include "tile/TexManager.h"
 
 namespace host = qel::host;
 
 namespace {
-
-// Two colours over five tiles:   1 1
-//                                2 1 2
-const char* kPicture = "line 0 0\n1 1 0 \n2 1 2 \nline 2\n#FF0000FF 1\n#00FF00FF 2\n";
 
 // Stand-ins for scenes this build cannot create; only their addresses are used.
 int dotStandIn = 0;
@@ -41,52 +29,8 @@ int rankStandIn = 0;
 qel::GameDotScene* fakeDotScene() { return reinterpret_cast<qel::GameDotScene*>(&dotStandIn); }
 RankScene* fakeRankScene() { return reinterpret_cast<RankScene*>(&rankStandIn); }
 
-class HostNatives : public ::testing::Test {
+class HostNatives : public nativestest::NativesTest {
 protected:
-    void SetUp() override {
-        writable = dir.path() + "w/";
-        files->createDirectory(writable);
-        files->setWritablePath(writable);
-        files->setAssetsPath(TEST_ASSETS_DIR);
-        files->setSearchPaths({TEST_BUILD_ASSETS_DIR, TEST_ASSETS_DIR});
-        cc::UIScreen::resetNotchState();
-        cc::UIScreen::setNotchQuery([] { return false; });
-        engine::UserDefault::getInstance()->reload();
-        qel::GameDataManager::getInstance()->reload();
-        qel::GameGuideManager::getInstance()->reload();
-        qel::TexManager::getInstance()->reload();
-        java = std::make_shared<engine::RecordingJavaBackend>();
-        engine::setJavaBackend(java);
-
-        engine::Director* director = engine::Director::getInstance();
-        director->end();
-        director->startAnimation();
-        engine::GLView* view = engine::GLView::create("natives-test");
-        view->setSurface(&testing_support::glContext());
-        view->setFrameSize(720, 1280);
-        view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-        director->setOpenGLView(view);
-        picture = dir.path() + "pic.txt";
-        testing_support::writeFile(picture, kPicture);
-    }
-
-    void TearDown() override {
-        engine::Director::getInstance()->end();
-        engine::drainEngineThreadQueue();
-        engine::AutoreleasePool::instance().drain();
-        engine::setJavaBackend(nullptr);
-        _gameMainScene = nullptr;
-        dotScene_ = nullptr;
-        rankScene = nullptr;
-        // The frames drew into the shared test context with the view's viewport; later tests of
-        // this program draw with the context's own.
-        glViewport(0, 0, testing_support::kWidth, testing_support::kHeight);
-    }
-
-    void step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
-    }
-
     // Opens the picture as the host does and lets the scene take the stage.
     GameMainScene* open(const std::string& file, const std::string& saveName = "pic") {
         host::initTileMap(file, saveName, false, 100, 200, 3.0f, 360, 1280, 0.5f);
@@ -94,14 +38,6 @@ protected:
         step();
         return scene;
     }
-
-    engine::Scene* running() const { return engine::Director::getInstance()->getRunningScene(); }
-
-    testing_support::TempDir dir;
-    std::string writable;
-    std::string picture;
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    std::shared_ptr<engine::RecordingJavaBackend> java;
 };
 
 // Every native but the two openers, with nothing held.
