@@ -192,7 +192,7 @@ void GameMainScene::readFormXML() {
     errorCount = wrong;
     progress = static_cast<float>(colouredCount) / static_cast<float>(tileCount);
     readHistoryFile_();
-    if (selectedColour != 0) colourComplete.emplace(selectedColour, false);
+    if (selectedColour > 0 && static_cast<size_t>(selectedColour) < palette.size()) colourComplete.emplace(selectedColour, false);
     setTileMapPosition(0, 0, true);
     if (qel::MainForm* hud = qel::GameDataManager::getInstance()->mainForm) {
         if (isPictureComplete()) {
