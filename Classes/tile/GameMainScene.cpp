@@ -22,7 +22,9 @@
 #include "qelCore/ui/UIManager.h"
 #include "shell/GameDataManager.h"
 #include "shell/SceneGlobals.h"
+#include "tile/GuideForm.h"
 #include "tile/MainForm.h"
+#include "tile/MainPageForm.h"
 #include "tile/TexManager.h"
 
 namespace {
@@ -113,6 +115,7 @@ bool GameMainScene::init() {
 
 GameMainScene::~GameMainScene() {
     releaseVideoState_();
+    releaseGuide_();
     qel::GameDataManager::getInstance()->forgetScene(this);
     qel::clearIfPointsTo(_gameMainScene, this);
 }
@@ -130,6 +133,8 @@ const std::vector<GameMainScene::FormEntry>& GameMainScene::formRegistry() {
     // "watchvideo") join this table as their classes are built.
     static const std::vector<FormEntry> registry = {
         {kHudForm, &createForm<qel::MainForm>},
+        {"main", &createForm<qel::MainPageForm>},
+        {"guide", &createForm<qel::GuideForm>},
     };
     return registry;
 }

@@ -250,6 +250,8 @@ public:
     bool videoFrame();
 
     // ---- tutorial (GameMainSceneGuide.cpp) ---------------------------------------------------
+    // Opens the overlay "guide" and starts the tutorial over this picture (qel::GameGuideManager);
+    // an earlier run is dropped. Nothing without a grid or when the overlay cannot be built.
     void startGuide();
 
     // ==== picture model =========================================================================
@@ -338,6 +340,7 @@ private:
     void onGuideTapColoured_();                            // tutorial: a right colour by tap at the tap step
     int guideStep_() const;                                // tutorial: the step shown (1 to 5), 0 when none
     bool guideCompleted_() const;                          // tutorial: finished or skipped once
+    void releaseGuide_();                                  // tutorial: this scene goes, its run with it
     void releaseVideoState_();                             // capture: frees videoState
 
     // Progress: every tile open and uncoloured, every count and map of the colouring empty.

@@ -14,6 +14,9 @@ struct Drawing {
 
 // Tile images, paper textures with their previews, the dot texture and the logo.
 const std::vector<Drawing>& gameImages();
+// The tutorial overlay (hand poses, bubble, skip button) and the preview page (placeholder and
+// the twenty plant previews).
+const std::vector<Drawing>& guideImages();
 // Large drawings that pic2tile turns into the sample tile pictures.
 const std::vector<Drawing>& pictureSources();
 
