@@ -55,8 +55,12 @@ namespace qel {
 class MainForm;
 }
 
-// The running timelapse (capture and timelapse frames); null while none runs.
+// The running timelapse (capture and timelapse frames, tile/TileVideo.h); null while none runs.
 struct TileVideoState;
+struct PictureFrame;
+namespace engine {
+class FiniteTimeAction;
+}
 
 class GameMainScene : public cc::CreateT<GameMainScene, cc::BaseScene> {
 public:
@@ -212,10 +216,57 @@ public:
     void receiveGifts(int wands, int bombs);
 
     // ---- capture and timelapse (GameMainSceneCapture.cpp) ------------------------------------
-    // Writes a 512 x 512 PNG of the picture at path and calls done with it; false when not started.
-    bool captureOld(const std::string& path, std::function<void(const std::string&)> done);
-    // Draws one timelapse frame; true once the video is complete.
+    // A finished capture: the path of the written PNG.
+    using CaptureDone = std::function<void(const std::string& path)>;
+    // The share screen's filler, set by the share screen's code when it is built: fills the
+    // popped-up "share" form for a picture (picture, save name, drawing time, score).
+    using ShareFormFiller = std::function<void(cc::UIBase* form, const std::string& picture,
+                                               const std::string& saveName, float drawingTime, int score)>;
+    static constexpr int kCaptureSide = 512;    // captures and timelapse frames are square
+    static constexpr int kFadeFrames = 20;      // the picture fades out over these
+    static constexpr int kLogoFrames = 30;      // then the logo: 20 fading in, 10 shown
+    static constexpr const char* kLogoImage = "logo.png";
+
+    // Writes a 512 x 512 PNG (with alpha, upright) of the coloured layer at path: the picture
+    // centred and fitted, coloured tiles in colour under the paper texture, the others in the
+    // capture grey, on white. The file is written at once and replaces an earlier one atomically
+    // (a failed write keeps it); done(path) follows at the next frame step, only when the file
+    // was written, and never touches the scene. The on-screen picture is left as it was. False
+    // when nothing was written (no grid, no GL, empty path, a write failure, called while a frame
+    // is being drawn).
+    bool captureOld(const std::string& path, CaptureDone done);
+    // The same image drawn from the picture model through a draw node (done tiles in their
+    // applied colour, without the paper texture). Nothing in the game calls it.
+    bool captureOldTx(const std::string& path, CaptureDone done);
+    // captureOld without a completion.
+    bool captureAndClearScene(const std::string& path);
+    // Draws one timelapse frame into the frame buffer and viewport that are current, cleared to
+    // white, with a 512 x 512 projection: a grey picture first, then the history's colours
+    // (recordsPerFrame records a frame), 20 frames fading the picture out, 30 frames of the logo,
+    // then true without drawing; the next call starts a new video. True at once without a grid or
+    // when GL cannot make the video's picture.
     bool videoFrame();
+    // Builds videoState (the first frame's grey picture); videoFrame calls it.
+    void startVideo();
+    // Where the picture lies in a square frame of side pixels: the file's extent (grown to hold
+    // every tile) fitted and centred.
+    PictureFrame pictureFrame(float side) const;
+    // Greys of an uncoloured tile in a capture: v = trunc(0.21 r + 0.52 g + 0.07 b) in floats
+    // (white gives 204); and in the timelapse: (0.21 r + 0.72 g + 0.07 b) / 255, opaque.
+    static engine::Color3B captureGreyOf(const engine::Color3B& colour);
+    static engine::Color4F videoGreyOf(const engine::Color3B& colour);
+    // Locks input, hides the HUD's controls that do not belong on the share screen, pops up
+    // "share" and has it filled (when the share screen's form data and filler exist), and closes
+    // "ask_gift". Nothing in the game calls it; the host library exports it.
+    void creatShareFormHandleUI(const std::string& picture, float drawingTime, int score);
+    static ShareFormFiller shareFormFiller;
+    // Falling-leaves particles ("piaoluo.plist") at the position, then the action once the
+    // system's duration has passed. Nothing when the particle file does not load.
+    void createParticle(const engine::Vec2& position, engine::FiniteTimeAction* then);
+    // Wall clock in whole seconds.
+    static int64_t getCurrentTime();
+    void testMode() {}
+    void setCallBackDelegate() {}
 
     // ---- tutorial (GameMainSceneGuide.cpp) ---------------------------------------------------
     void startGuide();
