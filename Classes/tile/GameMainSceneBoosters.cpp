@@ -7,6 +7,11 @@ void GameMainScene::useWand(bool armed) { wandArmed = armed; }
 
 void GameMainScene::useBoom(bool armed) { bombArmed = armed; }
 
+// The wand fill and the bomb sweep from a tapped place. They run once the boosters' fill and sweep
+// are built; until then an armed booster's tap colours nothing.
+void GameMainScene::colour(int, int, int) {}
+void GameMainScene::colour(int, int) {}
+
 // Gifts from the host. The booster counts and their HUD buttons take them once the booster
 // bookkeeping of the game data is built.
 void GameMainScene::receiveGifts(int, int) {}

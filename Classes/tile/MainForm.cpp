@@ -1,6 +1,8 @@
 #include "tile/MainForm.h"
 
+#include "engine/platform/JavaBridge.h"
 #include "shell/GameDataManager.h"
+#include "shell/HostClasses.h"
 #include "tile/GameMainScene.h"
 
 namespace qel {
@@ -44,5 +46,10 @@ void MainForm::setSelectedColorBlock() {
 }
 
 void MainForm::onStartCompletedGame() { showingCompletion = true; }
+
+void MainForm::onRestart() {
+    showingCompletion = false;
+    engine::javaCallStaticVoid(kHostActivityClass, "onRestartGame", "()V", {});
+}
 
 }  // namespace qel

@@ -33,6 +33,9 @@ public:
     void setSelectedColorBlock();
     // The picture is complete (the restore found it finished).
     void onStartCompletedGame();
+    // The picture was restarted: the completion is no longer shown, and the host learns of it
+    // (onRestartGame).
+    void onRestart();
 
     const std::vector<engine::Color3B>& getPalette() const { return palette; }
     const std::set<int>& getDoneColours() const { return doneColours; }
