@@ -285,9 +285,10 @@ public:
     // (white gives 204); and in the timelapse: (0.21 r + 0.72 g + 0.07 b) / 255, opaque.
     static engine::Color3B captureGreyOf(const engine::Color3B& colour);
     static engine::Color4F videoGreyOf(const engine::Color3B& colour);
-    // Locks input, hides the HUD's controls that do not belong on the share screen, pops up
-    // "share" and has it filled (when the share screen's form data and filler exist), and closes
-    // "ask_gift". Nothing in the game calls it; the host library exports it.
+    // Locks input, hides the HUD's controls that do not belong on the share screen, starts the
+    // on-screen replay, pops up "share" and has it filled (when the share screen's form data and
+    // filler exist), and closes "ask_gift". Nothing in the game calls it; the host library
+    // exports it.
     void creatShareFormHandleUI(const std::string& picture, float drawingTime, int score);
     static ShareFormFiller shareFormFiller;
     // Falling-leaves particles ("piaoluo.plist") at the position, then the action once the

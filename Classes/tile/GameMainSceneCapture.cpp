@@ -420,6 +420,7 @@ void GameMainScene::creatShareFormHandleUI(const std::string& picture, float dra
             if (cc::UIBase* control = hud->findChildByName(kHudForm, name)) control->setVisible(false);
         }
     }
+    showColourProcess();
     // The share screen exists once its form data is among the assets; its code fills the form.
     if (ui->getFormData(kShareForm)) {
         cc::UIBase* form = ui->popUpFormByName(kShareForm);

@@ -259,3 +259,19 @@ TEST_F(CaptureTest, ACompletionOutlivesItsScene) {
     engine::drainEngineThreadQueue();
     EXPECT_EQ(completedPaths().size(), 1u);
 }
+
+TEST_F(CaptureTest, TheShareEntryLocksInputAndReplaysWhereNoShareScreenExistsYet) {
+    open();
+    colour(1, 0, 0);
+    colour(2, 0, 2);
+    int filled = 0;
+    GameMainScene::shareFormFiller = [&](cc::UIBase*, const std::string&, const std::string&, float, int) { ++filled; };
+    scene->creatShareFormHandleUI("pic.txt", 12.5f, 300);
+    GameMainScene::shareFormFiller = nullptr;
+    EXPECT_TRUE(scene->inputLocked);
+    EXPECT_TRUE(scene->replaying);
+    EXPECT_EQ(filled, 0);  // no "share" form among the assets: nothing popped up or filled
+    step(30);
+    EXPECT_FALSE(scene->replaying);
+    EXPECT_TRUE(scene->tileAt(kOffset, kOffset)->colouredSprite->isVisible());
+}
