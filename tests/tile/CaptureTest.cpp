@@ -11,6 +11,8 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/FileUtils.h"
+#include "shell/GameDataManager.h"
+#include "shell/HostNatives.h"
 #include "shell/SceneGlobals.h"
 #include "support/GLTestSupport.h"
 #include "support/TempDir.h"
@@ -72,7 +74,7 @@ TEST_P(CaptureImage, ShowsColouredTilesInColourAndTheOthersInTheCaptureGrey) {
     colour(3, 1, 1);
     colour(1, 2, 0);  // a blue tile, wrongly red
     const std::string path = dir.file("capture.png");
-    ASSERT_TRUE((scene->*GetParam().capture)(path, capturetest::notifyPictureComplete));
+    ASSERT_TRUE((scene->*GetParam().capture)(path, qel::notifyPictureComplete));
 
     const engine::Image image = readPng(path);
     ASSERT_EQ(image.width(), 512);
@@ -203,7 +205,7 @@ TEST_F(CaptureTest, TheHostHearsOfTheFileOneFrameLaterOnlyWhenItWasWritten) {
     open();
     const std::string path = dir.file("done.png");
     testing_support::writeFile(path, "an older capture");
-    ASSERT_TRUE(scene->captureOld(path, capturetest::notifyPictureComplete));
+    qel::host::capture(path);
     EXPECT_FALSE(readPng(path).empty());  // replaced
     EXPECT_TRUE(completedPaths().empty());
     step();
@@ -217,10 +219,10 @@ TEST_F(CaptureTest, TheHostHearsOfTheFileOneFrameLaterOnlyWhenItWasWritten) {
     testing_support::writeFile(kept, "the earlier capture");
     testing_support::LogCapture log;
     engine::FileUtils::getInstance()->interruptNextWriteAfter(16);
-    EXPECT_FALSE(scene->captureOld(kept, capturetest::notifyPictureComplete));
+    EXPECT_FALSE(scene->captureOld(kept, qel::notifyPictureComplete));
     EXPECT_EQ(testing_support::readFile(kept), "the earlier capture");
-    EXPECT_FALSE(scene->captureOld(dir.file("no/such/folder/x.png"), capturetest::notifyPictureComplete));
-    EXPECT_FALSE(scene->captureOld("", capturetest::notifyPictureComplete));
+    qel::host::capture(dir.file("no/such/folder/x.png"));
+    EXPECT_FALSE(scene->captureOld("", qel::notifyPictureComplete));
     step(3);
     EXPECT_TRUE(completedPaths().empty());
     EXPECT_TRUE(log.contains("was not written"));
@@ -230,8 +232,8 @@ TEST_F(CaptureTest, ASceneWithoutAGridWritesNothing) {
     scene = openScene(dir.file("missing.txt"));
     ASSERT_TRUE(scene && !scene->hasGrid());
     const std::string path = dir.file("none.png");
-    EXPECT_FALSE(scene->captureOld(path, capturetest::notifyPictureComplete));
-    EXPECT_FALSE(scene->captureOldTx(path, capturetest::notifyPictureComplete));
+    EXPECT_FALSE(scene->captureOld(path, qel::notifyPictureComplete));
+    EXPECT_FALSE(scene->captureOldTx(path, qel::notifyPictureComplete));
     EXPECT_FALSE(scene->captureAndClearScene(path));
     step();
     EXPECT_FALSE(testing_support::fileExists(path));
@@ -242,7 +244,7 @@ TEST_F(CaptureTest, ACompletionOutlivesItsScene) {
     open();
     // Replaced: the completion arrives while the engine releases the old scene.
     const std::string first = dir.file("first.png");
-    ASSERT_TRUE(scene->captureOld(first, capturetest::notifyPictureComplete));
+    qel::host::capture(first);
     scene = openScene(writePicture("next.txt", tiletest::pictureText(capturetest::kRows, capturetest::kColours)), "next");
     ASSERT_TRUE(scene && scene->hasGrid());
     step();
@@ -251,10 +253,11 @@ TEST_F(CaptureTest, ACompletionOutlivesItsScene) {
     // Shut down before the next frame: the scene is gone at once and the host is still told.
     java->clearCalls();
     const std::string second = dir.file("second.png");
-    ASSERT_TRUE(scene->captureOld(second, capturetest::notifyPictureComplete));
     _gameMainScene = scene;
-    engine::Director::getInstance()->end();
-    EXPECT_EQ(_gameMainScene, nullptr);  // the scene was destroyed
+    ASSERT_EQ(qel::GameDataManager::getInstance()->scene, scene);
+    qel::host::capture(second);
+    qel::host::destroyDirector();
+    EXPECT_EQ(qel::GameDataManager::getInstance()->scene, nullptr);  // the scene was destroyed
     EXPECT_EQ(completedPaths(), std::vector<std::string>{second});
     engine::drainEngineThreadQueue();
     EXPECT_EQ(completedPaths().size(), 1u);

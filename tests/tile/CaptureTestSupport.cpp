@@ -2,19 +2,15 @@
 
 #include <cstdlib>
 
-#include "engine/platform/JavaBridge.h"
 #include "engine/storage/FileUtils.h"
 #include "shell/HostClasses.h"
+#include "shell/SceneGlobals.h"
 #include "support/GLTestSupport.h"
 
 namespace capturetest {
 
 const std::vector<std::string> kRows = {"1 1 2 2", "1 3 3 2", "4 4 0 1", "4 4 1 1"};
 const std::vector<std::string> kColours = {"FF0000", "FFFF00", "00FF00", "0000FF"};
-
-void notifyPictureComplete(const std::string& path) {
-    engine::javaCallStaticVoid(qel::kHostActivityClass, "onPictureComplete", "(Ljava/lang/String;)V", {path});
-}
 
 ::testing::AssertionResult colourNear(engine::Color4B c, int r, int g, int b, int a, int tolerance) {
     if (std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance &&
@@ -42,6 +38,7 @@ void CaptureTest::open(const std::vector<std::string>& rows, const std::vector<s
                        const std::string& saveName) {
     scene = openScene(writePicture(saveName + ".txt", tiletest::pictureText(rows, colours)), saveName);
     ASSERT_TRUE(scene && scene->hasGrid());
+    _gameMainScene = scene;
     java->clearCalls();
 }
 

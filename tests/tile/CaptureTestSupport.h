@@ -1,8 +1,8 @@
 #pragma once
 // Shared set-up of the capture and timelapse tests: the tile test fixture with a plain black paper
-// texture in front of the assets (so a tile shows its colour exactly), a 4 x 4 picture whose cells
-// are 128 pixels in the 512 x 512 images, and the host's picture completion as the capture native
-// passes it.
+// texture in front of the assets (so a tile shows its colour exactly) and a 4 x 4 picture whose
+// cells are 128 pixels in the 512 x 512 images. The opened scene is the one the host natives hold
+// (_gameMainScene), so the tests call capture and drawFrame as the host does.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,9 +24,6 @@ extern const std::vector<std::string> kColours;
 constexpr int kOffset = 5;
 constexpr int kCell = 128;
 
-// The completion the capture native hands over: the host activity's onPictureComplete(path).
-void notifyPictureComplete(const std::string& path);
-
 // A colour within `tolerance` of (r, g, b, a) in every channel.
 ::testing::AssertionResult colourNear(engine::Color4B actual, int r, int g, int b, int a, int tolerance = 1);
 #define EXPECT_COLOR_NEAR(actual, r, g, b, a) EXPECT_TRUE(capturetest::colourNear((actual), (r), (g), (b), (a)))
@@ -38,7 +35,8 @@ struct CaptureTest : tiletest::TileTest {
     void SetUp() override;
     // Replaces the paper texture (64 x 64) by one of a colour per pixel (x, y from the top left).
     void writePaper(const std::function<engine::Color4B(int x, int y)>& pixel);
-    // Opens a picture of these rows and the four colours; fails the test when it has no grid.
+    // Opens a picture of these rows and colours, held by the natives; fails the test when it has
+    // no grid.
     void open(const std::vector<std::string>& rows = kRows, const std::vector<std::string>& colours = kColours,
               const std::string& saveName = "pic");
     // Colours file cell (r, c) with colour k through the colouring rule (right or wrong).

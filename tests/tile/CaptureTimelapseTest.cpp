@@ -13,6 +13,7 @@
 #include "CaptureTestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/storage/FileUtils.h"
+#include "shell/HostNatives.h"
 #include "support/GLTestSupport.h"
 #include "support/TempDir.h"
 #include "tile/GameMainScene.h"
@@ -41,10 +42,10 @@ struct Timelapse : capturetest::CaptureTest {
         CaptureTest::TearDown();
     }
 
-    // One drawFrame call with the frame buffer bound.
+    // One drawFrame native call with the frame buffer bound.
     bool pull() {
         frame->bind();
-        const bool done = scene->videoFrame();
+        const bool done = qel::host::drawFrame();
         frame->unbind();
         return done;
     }
