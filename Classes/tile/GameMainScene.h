@@ -44,7 +44,6 @@
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
-#include "engine/input/Touch.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
 #include "qelCore/base/CreateT.h"
@@ -52,6 +51,9 @@
 #include "qelCore/ui/UICustomBase.h"
 #include "tile/ParseFile.h"
 
+namespace engine {
+class Touch;
+}
 namespace qel {
 class MainForm;
 }

@@ -132,8 +132,26 @@ TEST_F(HostNatives, TileOnlyNativesReachTheHeldTileScene) {
     EXPECT_EQ(scene->baseLayer->getPosition(), engine::Vec2(0, 0));
     EXPECT_EQ(scene->homePosition, engine::Vec2(0, 0));
 
-    host::receiveGifts(2, 1);  // accepted by the scene
+    // saveToXML writes the progress that readFormXML restores.
+    const std::vector<int32_t>& reds = scene->placesByColour.at(1);
+    ASSERT_EQ(reds.size(), 3u);
+    auto tap = [scene](int32_t place) {
+        const int row = place / scene->gridColumns(), column = place % scene->gridColumns();
+        return scene->clickTile(scene->baseLayer->convertToWorldSpace(scene->tilePosition(row, column)));
+    };
+    scene->setClickColor(1);
+    ASSERT_FALSE(files->isFileExist(writable + "pic.xml"));
+    ASSERT_TRUE(tap(reds[0]));
     host::saveToXML();
+    EXPECT_TRUE(files->isFileExist(writable + "pic.xml"));
+    ASSERT_TRUE(tap(reds[1]));
+    ASSERT_EQ(scene->colouredCount, 2);
+    host::readFormXML();
+    EXPECT_EQ(scene->colouredCount, 1);
+    EXPECT_EQ(scene->appliedColours[size_t(reds[0])], 1);
+    EXPECT_EQ(scene->appliedColours[size_t(reds[1])], 0);
+
+    host::receiveGifts(2, 1);  // accepted by the scene
     host::startGuide();
     EXPECT_FALSE(host::drawFrame());  // the first frame of the picture's timelapse
 

@@ -6,9 +6,6 @@
 #include <string>
 
 #include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
-#include "engine/input/EventListener.h"
-#include "engine/input/Touch.h"
 #include "engine/platform/JniBridge.h"
 #include "engine/storage/Settings.h"
 #include "shell/GameDataManager.h"
@@ -23,8 +20,6 @@ jboolean toJava(bool b) { return b ? JNI_TRUE : JNI_FALSE; }
 
 // Where a stand-in scene pointer may point: only its address is used.
 int rankStandIn = 0;
-
-engine::EventListenerTouchAllAtOnce* g_tapStandIn = nullptr;
 
 }  // namespace
 
@@ -120,18 +115,6 @@ JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_settingBool(JNIEnv* en
 
 JNIEXPORT jstring JNICALL Java_org_qel_test_NativesProbe_weekKey(JNIEnv* env, jclass, jint offset) {
     return engine::jniNewString(env, currentWeekKey(offset));
-}
-
-// Stands in for the tile picture's touch handling while it is not part of the build: a touch
-// that ends on the held picture colours the tile under it, as a tap does.
-JNIEXPORT void JNICALL Java_org_qel_test_NativesProbe_installTapStandIn(JNIEnv*, jclass) {
-    if (g_tapStandIn) return;
-    g_tapStandIn = engine::EventListenerTouchAllAtOnce::create();
-    g_tapStandIn->onTouchesEnded = [](const std::vector<engine::Touch*>& touches, engine::Event*) {
-        if (!_gameMainScene || !_gameMainScene->hasGrid() || touches.empty()) return;
-        _gameMainScene->clickTile(touches[0]->getLocation());
-    };
-    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(g_tapStandIn, 1);
 }
 
 }  // extern "C"

@@ -35,8 +35,8 @@ import org.qel.host.HostRecorder;
  * capture and the frames are PNG files in the output folder (--output, default "output" in the
  * writable directory): {@code <save name>.png} and {@code <save name>-timelapse/frame_0001.png} on. A colour is selected through the host activity's
  * {@code setClickColor}, which selects the first unfinished colour in the colouring HUD; each tap
- * is a touch that begins and ends at the centre of an open tile of that colour. When a tap colours
- * nothing (the picture's touch handling is not there) the run stops colouring and says so.
+ * is a touch that begins and ends at the centre of an open tile of that colour. When the first tap
+ * colours nothing (the picture takes no taps) the run stops colouring and says so.
  *
  * <p>The desktop has no advertising: a rewarded video is always ready and counts as watched at
  * once (answered through SdkBridge.rr). Every call the library makes into the host is recorded
@@ -424,7 +424,7 @@ public final class Launcher {
             if (number(p, "coloured") == before) {
                 report.colouring = report.taps == 1
                         ? "stopped after the report: a tap on an open tile of the selected colour " + colour
-                                + " coloured nothing (the picture takes no taps yet)"
+                                + " coloured nothing (the picture takes no taps)"
                         : "stopped: " + (at.length / 2) + " open tiles of colour " + colour + " take no tap";
                 break;
             }

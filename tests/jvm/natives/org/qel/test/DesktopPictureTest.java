@@ -11,7 +11,7 @@ import org.qel.host.HostRecorder;
 /**
  * The desktop host's main job: opening a picture (the bundled sample, or a file given on the
  * command line) through the host activity's initTileMap, its report, and the headless colouring
- * by taps. Arguments: libgame.so, the test library, the checked-in assets.
+ * by taps through the engine's touch glue. Arguments: libgame.so, the checked-in assets.
  */
 public final class DesktopPictureTest {
     /** Two colours over five tiles. */
@@ -29,7 +29,7 @@ public final class DesktopPictureTest {
 
     public static void main(String[] args) throws Exception {
         final String library = args[0];
-        final String assets = args[2];
+        final String assets = args[1];
         Path dir = Files.createTempDirectory("desktop-pictures");
 
         Check.run("options: a picture after the library, or none", () -> {
@@ -80,25 +80,16 @@ public final class DesktopPictureTest {
             Check.equal("0", r.pictureOpened.get("coloured"), "a fresh opening");
             String text = r.toString();
             Check.isTrue(text.contains("as \"sample\": 40 x 40 cells, 1600 tiles, 19 colours"), "report line: " + text);
-            // Until the picture takes taps the run stops after the report; once it does, it
-            // colours the picture to the end.
-            if ("true".equals(r.picture.get("complete"))) {
-                Check.isTrue(r.colouring.startsWith("complete after"), "colouring: " + r.colouring);
-                Check.equal("1600", r.picture.get("coloured"), "every tile coloured");
-            } else {
-                Check.isTrue(r.colouring.contains("takes no taps yet"), "colouring: " + r.colouring);
-                Check.equal(1, r.taps, "one probing tap");
-                Check.equal("0", r.picture.get("coloured"), "nothing coloured");
-                Check.equal(0, HostRecorder.callsTo("getData").size(), "no progress reported");
-            }
+            Check.equal("complete after 1600 taps on 1600 tiles", r.colouring, "coloured by taps");
+            Check.equal("true", r.picture.get("complete"), "complete");
+            Check.equal("1600", r.picture.get("coloured"), "every tile coloured");
+            Check.equal("0", r.picture.get("wrong"), "no wrong tile");
+            Check.equal(1600, HostRecorder.callsTo("getData").size(), "one progress report per tap");
         });
 
         Check.run("a picture file given on the command line is coloured to completion by taps", () -> {
             Path file = dir.resolve("two-colours.txt");
             Files.write(file, PICTURE.getBytes("UTF-8"));
-            System.load(library);
-            System.load(args[1]);
-            NativesProbe.installTapStandIn();
             Launcher.Report r = headless(library, assets, file.toString());
             Check.isTrue(r.ok(), "run finished: " + r);
             Check.equal("two_colours", r.saveName, "save name");

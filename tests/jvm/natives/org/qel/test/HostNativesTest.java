@@ -26,6 +26,17 @@ public final class HostNativesTest {
         for (int i = 0; i < n; i++) EngineBridge.step(DT);
     }
 
+    static Map<String, String> picture() { return org.qel.desktop.Launcher.parseState(DesktopGame.pictureReport()); }
+
+    /** A touch that begins and ends at one point, then a frame. */
+    static void tap(float x, float y) {
+        int[] id = {0};
+        float[] xs = {x}, ys = {y};
+        EngineBridge.touchesBegan(id, xs, ys);
+        EngineBridge.touchesEnded(id, xs, ys);
+        steps(1);
+    }
+
     static Map<String, String> state() { return org.qel.desktop.Launcher.parseState(DesktopEngine.engineState()); }
 
     /** Every native but the two openers, with arguments. */
@@ -120,8 +131,22 @@ public final class HostNativesTest {
             HostActivity.setClickColor();
             Check.equal(1, NativesProbe.selectedColour(), "the HUD selected the first unfinished colour");
 
-            HostActivity.receiveGifts(2, 1);
+            // saveToXML writes the progress that readFormXML restores; tiles are coloured by taps.
+            float[] reds = DesktopGame.openTiles(1);
+            Check.equal(6, reds.length, "three open tiles of colour 1");
+            tap(reds[0], reds[1]);
+            Check.equal("1", picture().get("coloured"), "a tap coloured a tile");
+            Check.isTrue(!Files.exists(writable.resolve("pic.xml")), "no progress file yet");
             HostActivity.saveToXML();
+            Check.isTrue(Files.exists(writable.resolve("pic.xml")), "saveToXML wrote the progress file");
+            tap(reds[2], reds[3]);
+            Check.equal("2", picture().get("coloured"), "a second tile");
+            HostActivity.readFormXML();
+            Check.equal("1", picture().get("coloured"), "readFormXML restored the saved progress");
+            Check.equal(2, HostRecorder.callsTo("getData").size(), "one progress report per tap");
+            HostRecorder.clearCalls();
+
+            HostActivity.receiveGifts(2, 1);
             HostActivity.capture(shot);
             Check.isTrue(!HostActivity.drawFrame(), "drawFrame draws the first frame of the picture's timelapse");
             steps(2);
@@ -132,7 +157,7 @@ public final class HostNativesTest {
             steps(1);
             Check.isTrue(NativesProbe.tileSceneRunning(), "the torn-down scene stays the running one");
             List<HostRecorder.Call> calls = HostRecorder.callsTo("getData");
-            Check.equal(0, calls.size(), "nothing was coloured");
+            Check.equal(0, calls.size(), "nothing more was coloured");
         });
 
         Check.run("destroyDirector shuts the engine down and forgets every scene", () -> {

@@ -59,7 +59,4 @@ final class NativesProbe {
 
     /** The week key of this week (0) or another (offset). */
     static native String weekKey(int offset);
-
-    /** A touch listener that colours the tile under a touch's end, in place of the picture's own. */
-    static native void installTapStandIn();
 }
