@@ -53,6 +53,7 @@ void GameMainScene::clearCurrentSaveTime() {
 void GameMainScene::clearScene() {
     if (!baseLayer) return;
     stopAllActions();
+    stopBoosters();
     if (qel::MainForm* hud = qel::GameDataManager::getInstance()->mainForm) hud->stopActionByTag(kHudGiftActionTag);
     completed = false;
     gestureReset = true;

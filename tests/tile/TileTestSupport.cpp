@@ -90,6 +90,14 @@ void TileTest::step(int frames) {
     for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
 }
 
+void TileTest::hideHudAroundPicture(GameMainScene* scene) {
+    engine::Node* holder = scene->pictureHolder.get();
+    engine::Node* form = holder ? holder->getParent() : nullptr;
+    if (!form || form == scene) return;
+    for (engine::Node* child : form->getChildren())
+        if (child != holder) child->setVisible(false);
+}
+
 engine::Vec2 TileTest::worldOf(GameMainScene* scene, int row, int column) const {
     return scene->baseLayer->convertToWorldSpace(scene->tilePosition(row, column));
 }

@@ -46,6 +46,9 @@ struct TileTest : ::testing::Test {
     void setFrame(float width, float height);
     // World position of a grid place's tile.
     engine::Vec2 worldOf(GameMainScene* scene, int row, int column) const;
+    // Hides every control of the HUD but the picture's holder, so that a frame draws the picture
+    // alone.
+    void hideHudAroundPicture(GameMainScene* scene);
     // The getData calls made so far.
     std::vector<engine::RecordingJavaBackend::Call> getDataCalls() const { return java->callsTo("getData"); }
 };
