@@ -261,6 +261,8 @@ public:
     void stopBoosters();
     // The booster type (1 wand, 2 bomb) of the running fill or sweep; 0 when none runs.
     int runningBooster() const;
+    // Places in the ring that the running fill's or sweep's next tick walks; 0 when none runs.
+    size_t boosterRingSize() const;
 
     // ---- capture and timelapse (GameMainSceneCapture.cpp) ------------------------------------
     // Writes a 512 x 512 PNG of the picture at path and calls done with it; false when not started.

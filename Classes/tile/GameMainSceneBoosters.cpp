@@ -51,6 +51,8 @@ void GameMainScene::useBoom(bool armed) { bombArmed = armed; }
 
 int GameMainScene::runningBooster() const { return boosterRun ? boosterRun->item : 0; }
 
+size_t GameMainScene::boosterRingSize() const { return boosterRun ? boosterRun->ring.size() : 0; }
+
 // ---- starting a fill or a sweep ------------------------------------------------------------------
 
 bool GameMainScene::colour(int k, int row, int column) {
