@@ -45,6 +45,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
+#include "engine/input/Touch.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
 #include "qelCore/base/CreateT.h"
@@ -199,8 +200,26 @@ public:
     void setMoveScale(float factor);
 
     // ---- touch (GameMainSceneTouch.cpp) ------------------------------------------------------
-    // Installs the touch handling on a built grid.
+    // Installs the all-at-once touch listener on a built grid; the scene's first touch then starts
+    // with fresh gesture state.
     void interaction();
+    // The listener's four callbacks. A quick tap (lifted within 10 units of where it began)
+    // colours one tile or fires an armed booster; a finger held 0.09 s paints the tiles it
+    // crosses (vibrating 0.2 s when vibrationEnabled); one finger moved beyond 5 units pans; two
+    // fingers pinch. Touches are ignored while the replay runs; touches that begin while a booster
+    // runs are ignored.
+    void onTileTouchesBegan(const std::vector<engine::Touch*>& touches);
+    void onTileTouchesMoved(const std::vector<engine::Touch*>& touches);
+    void onTileTouchesEnded(const std::vector<engine::Touch*>& touches);
+    void onTileTouchesCancelled(const std::vector<engine::Touch*>& touches);
+    // The held press at a world location turns into painting.
+    void onTileDelayedPress(const engine::Vec2& location);
+    // Pinch step with the first two touches: zoom between fitScale and maxScale about their
+    // midpoint; zooming out draws the picture towards homePosition, reaching it at fitScale.
+    void funcScale(const std::vector<engine::Touch*>& touches);
+    // Pan step with the first touch's movement, by panFactor, while the picture reaches beyond
+    // the bound it moves away from; at fitScale the picture stays home.
+    void funcMove(const std::vector<engine::Touch*>& touches);
 
     // ---- progress files (GameMainSceneProgress.cpp) ------------------------------------------
     void saveToXML();
@@ -211,6 +230,14 @@ public:
     void clearCurrentSaveTime();
     // Tears the picture down: layers, sprites, the UI root and every colouring state.
     void clearScene();
+    // Clears the colouring (drawing time 0, every tile open, counts empty), saves and tells the
+    // HUD; the history stays.
+    void restart();
+    // Replays the history on screen: every coloured tile turns grey, then the right colours come
+    // back 10 records per 0.016 s tick (n / 300 for histories over 3000 records). Draws only: the
+    // colouring state is untouched.
+    void showColourProcess();
+    void onTileReplayTick();
 
     // ---- boosters (GameMainSceneBoosters.cpp) ------------------------------------------------
     // Item numbers of the boosters in use reports and gift lists.
@@ -333,6 +360,7 @@ public:
     // ==== progress files and replay =============================================================
     bool replaying = false;
     int replayIndex = 0;
+    int replayPerTick = 10;  // history records the replay draws per tick
 
     // ==== boosters ==============================================================================
     bool wandArmed = false;
@@ -358,9 +386,19 @@ private:
     // Hooks of the later concerns, each defined in its concern's file.
     void noteColourSelection_(int colour);                 // boosters: the hidden mode watches selections
     void reportBoosterUse_(bool pictureComplete);          // boosters: one use of the armed booster
+    bool boosterActive_();                                 // boosters: a fill or sweep runs now
     void onGuideTileColoured_();                           // tutorial: a tile coloured by dragging
     void onGuideZoom_(float scale);                        // tutorial: the zoom step watches the scale
+    void onGuideTapColoured_();                            // tutorial: a right colour by tap at the tap step
+    int guideStep_() const;                                // tutorial: the step shown (1 to 5), 0 when none
+    bool guideCompleted_() const;                          // tutorial: finished or skipped once
     void releaseVideoState_();                             // capture: frees videoState
+
+    // Progress: every tile open and uncoloured, every count and map of the colouring empty.
+    void resetColouring_();
+    // Progress: the applied colours of the grid file, checked against the grid and the palette.
+    std::vector<int32_t> readGridFile_() const;
+    void readHistoryFile_();
 
     bool buildGrid_(const Tools::ParseFile::FileData& data);
     bool createLayers_();

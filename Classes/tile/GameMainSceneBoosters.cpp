@@ -55,8 +55,20 @@ size_t GameMainScene::boosterRingSize() const { return boosterRun ? boosterRun->
 
 // ---- starting a fill or a sweep ------------------------------------------------------------------
 
+bool GameMainScene::boosterActive_() {
+    if (boosterRun) {
+        const int tag = boosterRun->item == kWandItem ? kWandActionTag : kBombActionTag;
+        if (getActionByTag(tag)) return true;
+    }
+    // A run whose action was stopped from outside (every action of the scene stopped at once)
+    // leaves nothing behind that could block the next one.
+    boosterRun.reset();
+    boosterRunning = false;
+    return false;
+}
+
 bool GameMainScene::colour(int k, int row, int column) {
-    if (boosterRunning || boosterRun || !hasGrid() || !isInsideGrid(row, column)) return false;
+    if (boosterActive_() || !hasGrid() || !isInsideGrid(row, column)) return false;
     const size_t start = size_t(placeIndex(row, column));
     // The fill colours tiles of the tapped tile's own number: a start that is done or of another
     // number would colour nothing and still cost a wand.
@@ -82,7 +94,7 @@ bool GameMainScene::colour(int k, int row, int column) {
 }
 
 bool GameMainScene::colour(int row, int column) {
-    if (boosterRunning || boosterRun || !hasGrid() || !isInsideGrid(row, column)) return false;
+    if (boosterActive_() || !hasGrid() || !isInsideGrid(row, column)) return false;
     const size_t start = size_t(placeIndex(row, column));
     const int k = tiles[start].colour;
     if (k <= 0 || doneFlags[start]) return false;
@@ -238,7 +250,8 @@ void GameMainScene::noteColourSelection_(int colour) {
     if (unlimitedBombMode) return;
     if (recentSelections.size() >= std::size(kHiddenBombSequence)) recentSelections.erase(recentSelections.begin());
     recentSelections.push_back(colour);
-    if (selectionWindowOpen) return;
+    // The window is open while its action runs (stopping every action of the scene ends it too).
+    if (selectionWindowOpen && getActionByTag(kSelectionWindowTag)) return;
     auto* window = engine::Sequence::create(engine::DelayTime::create(kSelectionWindowSeconds),
                                             engine::CallFunc::create([this] { onSelectionWindowClosed(); }));
     if (!window) return;

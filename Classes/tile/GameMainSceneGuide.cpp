@@ -11,3 +11,12 @@ void GameMainScene::onGuideTileColoured_() {}
 
 // The layers were scaled to v: the zoom step of the tutorial moves on once the picture is zoomed in.
 void GameMainScene::onGuideZoom_(float) {}
+
+// A right colour was tapped at the tutorial's tap step: the step counts it.
+void GameMainScene::onGuideTapColoured_() {}
+
+// The step the tutorial shows; 0 while none runs.
+int GameMainScene::guideStep_() const { return 0; }
+
+// Whether the tutorial was finished or skipped once.
+bool GameMainScene::guideCompleted_() const { return true; }

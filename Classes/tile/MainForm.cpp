@@ -401,11 +401,8 @@ void MainForm::onReplayTapped_() {
         panel->setVisible(true);
         panel->runAction(engine::MoveTo::create(kReplaySlideSeconds, paletteHome_));
     }
-    restartPicture_();
+    if (GameMainScene* scene = GameDataManager::getInstance()->scene) scene->restart();
 }
-
-// The scene's restart lands with the progress files.
-void MainForm::restartPicture_() {}
 
 void MainForm::onRestart() {
     const int blocks = static_cast<int>(colourBlocks.size());
@@ -418,6 +415,7 @@ void MainForm::onRestart() {
     }
     doneColours_.clear();
     selectedBlock = nullptr;
+    showingCompletion_ = false;
     runCheckGiftAction_();
     if (cc::UIBase* gift = control_(kGiftButton)) gift->setVisible(rewardVideoReady());
     callHost("onRestartGame");

@@ -163,7 +163,6 @@ private:
     void onBoosterTapped_(int type);
     // The replay button of the completion panel.
     void onReplayTapped_();
-    void restartPicture_();
     void onBackTapped_();
     // An open texture panel is closed first by the controls that act on the picture.
     void closeTexturePanel_();

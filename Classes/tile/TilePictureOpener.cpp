@@ -1,6 +1,7 @@
 #include "tile/TilePictureOpener.h"
 
 #include "engine/core/Director.h"
+#include "shell/GameDataManager.h"
 #include "shell/SceneGlobals.h"
 #include "tile/GameMainScene.h"
 
@@ -8,6 +9,12 @@ namespace qel {
 
 GameMainScene* openTilePicture(const std::string& pictureFile, const std::string& saveName, bool deleteSave,
                                float x, float y, float maxScale, float limitA, float limitB, float panFactor) {
+    // The picture shown now saves before the new one restores (it might be the same picture), and
+    // is torn down, so that it writes nothing more when it leaves at the next frame.
+    if (GameMainScene* previous = GameDataManager::getInstance()->scene) {
+        previous->saveToXML();
+        previous->clearScene();
+    }
     GameMainScene* scene = GameMainScene::createScene();
     if (!scene) return nullptr;
     _gameMainScene = scene;

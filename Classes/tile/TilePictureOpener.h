@@ -12,7 +12,8 @@ namespace qel {
 // scene with it, opens the picture with initTileMap and passes position (as home), maximum scale,
 // limits and pan factor before readFormXML. Returns the scene, or null when it could not be
 // created (then _gameMainScene stays as it was). A scene whose picture did not open is returned
-// too: it runs without a grid.
+// too: it runs without a grid. A tile picture shown before saves first and is torn down, so a
+// reopened picture restores its latest progress.
 GameMainScene* openTilePicture(const std::string& pictureFile, const std::string& saveName, bool deleteSave,
                                float x, float y, float maxScale, float limitA, float limitB, float panFactor);
 

@@ -1,6 +1,7 @@
 # The phone's build of libgame.so (ndk-build, arm64-v8a; see Application.mk): the engine, the
 # framework, the game and the JNI natives in one shared library. The desktop-only sources (the
-# desktop host's surfaces, the GLFW window and the headless EGL context of tests) stay out.
+# desktop host's surfaces and its picture natives, the GLFW window and the headless EGL context
+# of tests) stay out.
 #
 # The third-party libraries come as prebuilt static modules from NDK_MODULE_PATH, one folder per
 # library, each with its own Android.mk: png, freetype, curl, ssl, crypto, tinyxml2; rapidjson is
@@ -18,7 +19,7 @@ SOURCES := $(foreach d,$(ENGINE_DIRS),$(wildcard $(ROOT)/engine/$(d)/*.cpp)) \
            $(shell find $(ROOT)/Classes/qelCore -name '*.cpp') \
            $(foreach d,$(GAME_DIRS),$(wildcard $(ROOT)/Classes/$(d)/*.cpp)) \
            $(wildcard $(LOCAL_PATH)/*.cpp)
-SOURCES := $(filter-out %/JniDesktop.cpp %/EglContext.cpp $(ROOT)/engine/platform/Glfw%.cpp,$(SOURCES))
+SOURCES := $(filter-out %/JniDesktop.cpp %/EglContext.cpp $(ROOT)/engine/platform/Glfw%.cpp %/DesktopGameNatives.cpp,$(SOURCES))
 LOCAL_SRC_FILES := $(SOURCES:$(LOCAL_PATH)/%=%)
 
 LOCAL_C_INCLUDES := $(ROOT) $(ROOT)/Classes $(ROOT)/Classes/qelCore

@@ -30,6 +30,7 @@ std::string lineOf(int length, const char* cell = "1") {
 struct Booster : tiletest::TileTest {
     GameMainScene* scene = nullptr;
     qel::GameDataManager* data = nullptr;
+    int openings = 0;
     engine::UserDefault* settings = nullptr;
 
     void SetUp() override {
@@ -38,7 +39,9 @@ struct Booster : tiletest::TileTest {
         settings = engine::UserDefault::getInstance();
     }
     void open(const std::vector<std::string>& rows, const std::vector<std::string>& colours) {
-        scene = openScene(writePicture("b.txt", tiletest::pictureText(rows, colours)));
+        // Each opening is a picture of its own: nothing restored from an earlier one.
+        const std::string saveName = "b" + std::to_string(++openings);
+        scene = openScene(writePicture(saveName + ".txt", tiletest::pictureText(rows, colours)), saveName);
         ASSERT_TRUE(scene && scene->hasGrid());
         scene->readFormXML();
         java->clearCalls();

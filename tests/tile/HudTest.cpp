@@ -36,6 +36,7 @@ const std::vector<std::string> kColours = {"FF0000", "00FF00", "0000FF"};
 struct Hud : tiletest::TileTest {
     GameMainScene* scene = nullptr;
     qel::GameDataManager* data = nullptr;
+    int openings = 0;
 
     void SetUp() override {
         TileTest::SetUp();
@@ -47,7 +48,9 @@ struct Hud : tiletest::TileTest {
         TileTest::TearDown();
     }
     void open(const std::vector<std::string>& rows = kRows, const std::vector<std::string>& colours = kColours) {
-        scene = openScene(writePicture("h.txt", tiletest::pictureText(rows, colours)));
+        // Each opening is a picture of its own: nothing restored from an earlier one.
+        const std::string saveName = "h" + std::to_string(++openings);
+        scene = openScene(writePicture(saveName + ".txt", tiletest::pictureText(rows, colours)), saveName);
         ASSERT_TRUE(scene && scene->hasGrid());
         scene->readFormXML();
         java->clearCalls();

@@ -11,6 +11,7 @@ import java.util.Locale;
 import java.util.Map;
 import java.util.concurrent.locks.LockSupport;
 import org.qel.engine.EngineBridge;
+import org.qel.host.HostActivity;
 import org.qel.host.HostRecorder;
 
 /**
@@ -18,28 +19,49 @@ import org.qel.host.HostRecorder;
  * directories and the language, asks for the GL context attributes, makes the surface, tells the
  * engine the surface exists (the application launches), then steps frames and forwards touches.
  *
+ * <p>Once the application has launched it opens a tile picture through the host activity's
+ * {@code initTileMap}, as the phone's host does: the bundled sample (pictures/sample.txt of the
+ * assets) or the picture file given after the library, under a save name made from the file name
+ * (letters, digits and '_' only). {@code --no-picture} leaves the launched application alone.
+ *
  * <p>With a display it opens a window and steps real time at the display's rate (60 frames per
  * second where the display allows), with the mouse as a finger (Ctrl or Shift held at the press:
- * two mirrored fingers for pinching) and minimising as going to the background. Without a display,
- * or with --headless, it draws into an off-screen surface: a fixed number of frames of 1/60 s,
- * then a short report, and it exits.
+ * two mirrored fingers for pinching) and minimising as going to the background; the picture keeps
+ * its saved progress. Without a display, or with --headless, it draws into an off-screen surface:
+ * it opens the picture afresh (its saved grid deleted), colours it to completion by tapping its
+ * tiles through the engine's touch glue, asks for a capture, steps a fixed number of frames of
+ * 1/60 s, prints a short report and exits. A colour is selected through the host activity's
+ * {@code setClickColor}, which selects the first unfinished colour in the colouring HUD; each tap
+ * is a touch that begins and ends at the centre of an open tile of that colour. When the first tap
+ * colours nothing (the picture takes no taps) the run stops colouring and says so.
  *
  * <p>The desktop has no advertising: a rewarded video is always ready and counts as watched at
  * once (answered through SdkBridge.rr). Every call the library makes into the host is recorded
  * (HostRecorder) and listed in the report.
  *
  * <pre>
- *   java -cp host.jar org.qel.desktop.Launcher path/to/libgame.so [--headless] [--frames N]
- *        [--size WxH] [--assets DIR] [--writable DIR] [--language CODE]
+ *   java -cp host.jar org.qel.desktop.Launcher path/to/libgame.so [picture.txt] [--no-picture]
+ *        [--headless] [--frames N] [--size WxH] [--assets DIR] [--writable DIR] [--language CODE]
+ *
+ * The assets are the checked-in folder (--assets, default "assets") and the folder the build
+ * makes beside the library ("assets" next to libgame.so), which is searched first.
  * </pre>
  */
 public final class Launcher {
     static final float FRAME_SECONDS = 1.0f / 60.0f;
     static final long FRAME_NANOS = 1_000_000_000L / 60;
+    /** The bundled sample picture, under the assets directory. */
+    static final String SAMPLE_PICTURE = "pictures/sample.txt";
+    /** Taps made between two frame steps while colouring headless. */
+    static final int TAPS_PER_FRAME = 64;
 
     /** What to run. */
     public static final class Options {
         public String library;
+        /** The picture file to open; null: the bundled sample. */
+        public String picture;
+        /** Open no picture: the launched application alone. */
+        public boolean noPicture;
         public boolean headless;
         /** Frames to step; headless 180 (3 s) by default, a window runs until it is closed. */
         public Integer frames;
@@ -56,6 +78,7 @@ public final class Launcher {
                 String a = args[i];
                 switch (a) {
                     case "--headless": o.headless = true; break;
+                    case "--no-picture": o.noPicture = true; break;
                     case "--frames": o.frames = positive(value(args, ++i, a), a); break;
                     case "--size": {
                         String[] wh = value(args, ++i, a).toLowerCase(Locale.ROOT).split("x", -1);
@@ -68,11 +91,12 @@ public final class Launcher {
                     case "--writable": o.writable = value(args, ++i, a); break;
                     case "--language": o.language = value(args, ++i, a); break;
                     default:
-                        if (a.startsWith("--") || o.library != null) throw new IllegalArgumentException("unknown argument " + a);
-                        o.library = a;
+                        if (a.startsWith("--") || o.picture != null) throw new IllegalArgumentException("unknown argument " + a);
+                        if (o.library == null) o.library = a; else o.picture = a;
                 }
             }
             if (o.library == null) throw new IllegalArgumentException("the path of libgame.so is missing");
+            if (o.noPicture && o.picture != null) throw new IllegalArgumentException("--no-picture with a picture file");
             return o;
         }
 
@@ -107,8 +131,22 @@ public final class Launcher {
         public Map<String, String> state = new LinkedHashMap<>();
         public List<HostRecorder.Call> hostCalls;
         public String note;
+        /** The picture file opened (null: none was asked for or found) and its save name. */
+        public String pictureFile;
+        public String saveName;
+        /** The picture's report after opening and at the end ({@link DesktopGame#pictureReport()}). */
+        public Map<String, String> pictureOpened = new LinkedHashMap<>();
+        public Map<String, String> picture = new LinkedHashMap<>();
+        /** What the headless colouring did (null in a window). */
+        public String colouring;
+        public int taps;
+        /** The capture's path once written, else what happened. */
+        public String capture;
 
-        public boolean ok() { return launched; }
+        /** The application launched, and the picture asked for opened. */
+        public boolean ok() { return launched && (pictureFile == null || pictureOpen()); }
+
+        public boolean pictureOpen() { return "true".equals(pictureOpened.get("open")); }
 
         @Override
         public String toString() {
@@ -127,6 +165,7 @@ public final class Launcher {
                         frames, gameSeconds, wallSeconds));
                 line(sb, "scene", "none".equals(state.get("scene")) ? "none (the launched application, blank)"
                         : state.get("scene"));
+                if (pictureFile != null) pictureLines(sb);
                 if (centrePixel != null) line(sb, "centre pixel", String.format("#%08X", centrePixel));
                 line(sb, "writable", state.get("writable"));
             }
@@ -135,6 +174,22 @@ public final class Launcher {
                 for (int i = 0; i < hostCalls.size() && i < 20; i++) sb.append("    ").append(hostCalls.get(i)).append('\n');
             }
             return sb.toString();
+        }
+
+        private void pictureLines(StringBuilder sb) {
+            if (!pictureOpen()) {
+                line(sb, "picture", pictureFile + " did not open (missing, empty or malformed)");
+                return;
+            }
+            Map<String, String> p = pictureOpened;
+            line(sb, "picture", String.format(Locale.ROOT, "%s as \"%s\": %s x %s cells, %s tiles, %s colours",
+                    pictureFile, saveName, p.get("width"), p.get("height"), p.get("tiles"), p.get("colours")));
+            Map<String, String> now = picture.isEmpty() ? p : picture;
+            line(sb, "progress", String.format(Locale.ROOT, "%s of %s tiles coloured (%.1f %%), %s wrong%s",
+                    now.get("coloured"), now.get("tiles"), 100 * Double.parseDouble(now.get("progress")),
+                    now.get("wrong"), "true".equals(now.get("complete")) ? ", complete" : ""));
+            if (colouring != null) line(sb, "colouring", colouring);
+            if (capture != null) line(sb, "capture", capture);
         }
 
         private static void line(StringBuilder sb, String key, String value) {
@@ -156,8 +211,8 @@ public final class Launcher {
             options = Options.parse(args);
         } catch (IllegalArgumentException e) {
             System.err.println("desktop host: " + e.getMessage());
-            System.err.println("usage: Launcher <libgame.so> [--headless] [--frames N] [--size WxH] [--assets DIR]"
-                    + " [--writable DIR] [--language CODE]");
+            System.err.println("usage: Launcher <libgame.so> [picture.txt] [--no-picture] [--headless] [--frames N]"
+                    + " [--size WxH] [--assets DIR] [--writable DIR] [--language CODE]");
             System.exit(2);
             return;
         }
@@ -184,7 +239,19 @@ public final class Launcher {
                 : Paths.get(System.getProperty("java.io.tmpdir"), "qel-desktop-" + System.getProperty("user.name"));
         Files.createDirectories(writable);
         EngineBridge.setWritablePath(writable.toAbsolutePath().toString());
-        EngineBridge.setAssetsPath(Paths.get(o.assets).toAbsolutePath().toString());
+        Path assets = Paths.get(o.assets).toAbsolutePath();
+        EngineBridge.setAssetsPath(assets.toString());
+        // The data files, fonts and images the build makes lie beside the library.
+        File builtAssets = new File(library.getAbsoluteFile().getParentFile(), "assets");
+        if (builtAssets.isDirectory()) DesktopGame.addAssetsSearchPath(builtAssets.getPath());
+        Path picture = null;
+        if (o.picture != null) {
+            picture = Paths.get(o.picture).toAbsolutePath();
+            if (!Files.isRegularFile(picture)) throw new IOException("no picture file at " + o.picture);
+        } else if (!o.noPicture) {
+            Path sample = assets.resolve(SAMPLE_PICTURE);
+            if (Files.isRegularFile(sample)) picture = sample;
+        }
         EngineBridge.setLanguage(o.language);
         int[] attrs = EngineBridge.glContextAttrs();
         HostRecorder.answerHasRewardAd(true);
@@ -211,9 +278,15 @@ public final class Launcher {
         report.width = size[0];
         report.height = size[1];
         report.launched = EngineBridge.surfaceCreated(size[0], size[1]);
+        if (report.launched && picture == null && !o.noPicture) {
+            String missing = "no picture: the sample " + SAMPLE_PICTURE + " is not under " + assets;
+            report.note = report.note == null ? missing : report.note + "; " + missing;
+        }
         if (report.launched) {
             long start = System.nanoTime();
-            if (window) runWindow(o, report); else runHeadless(o, report);
+            if (picture != null) openPicture(picture, !window, report);
+            if (window) runWindow(o, report); else runHeadless(o, report, writable);
+            if (report.pictureFile != null) report.picture = pictureReport();
             report.wallSeconds = (System.nanoTime() - start) / 1e9;
             report.state = parseState(DesktopEngine.engineState());
         }
@@ -222,12 +295,129 @@ public final class Launcher {
         return report;
     }
 
-    private static void runHeadless(Options o, Report report) {
+    private static void runHeadless(Options o, Report report, Path writable) {
+        if (report.pictureOpen()) {
+            colourByTapping(report);
+            requestCapture(report, writable.toAbsolutePath().resolve(report.saveName + ".png"));
+        }
         int frames = o.frames != null ? o.frames : 180;
-        for (int i = 0; i < frames; i++) EngineBridge.step(FRAME_SECONDS);
-        report.frames = frames;
-        report.gameSeconds = frames * (double) FRAME_SECONDS;
+        step(report, frames);
         report.centrePixel = DesktopEngine.readPixel(report.width / 2, report.height / 2);
+    }
+
+    private static void step(Report report, int frames) {
+        for (int i = 0; i < frames; i++) EngineBridge.step(FRAME_SECONDS);
+        report.frames += frames;
+        report.gameSeconds += frames * (double) FRAME_SECONDS;
+    }
+
+    /** The save name of a picture file: its name without the extension, in letters, digits and '_'. */
+    public static String saveNameOf(Path file) {
+        String name = file.getFileName() == null ? "" : file.getFileName().toString();
+        int dot = name.lastIndexOf('.');
+        if (dot > 0) name = name.substring(0, dot);
+        StringBuilder sb = new StringBuilder();
+        for (char c : name.toCharArray()) {
+            boolean plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+            sb.append(plain ? c : '_');
+        }
+        return sb.length() == 0 ? "picture" : sb.toString();
+    }
+
+    /**
+     * Opens the picture as the host activity does; the scene runs from the next frame. A fresh
+     * opening deletes the picture's saved grid first.
+     */
+    static void openPicture(Path picture, boolean fresh, Report report) {
+        report.pictureFile = picture.toString();
+        report.saveName = saveNameOf(picture);
+        HostActivity.initTileMap(report.pictureFile, report.saveName, fresh, 0, 0, 1, 0, 0, 1);
+        step(report, 1);
+        report.pictureOpened = pictureReport();
+        report.picture = report.pictureOpened;
+    }
+
+    static Map<String, String> pictureReport() { return parseState(DesktopGame.pictureReport()); }
+
+    private static int number(Map<String, String> m, String key) {
+        try {
+            return Integer.parseInt(m.getOrDefault(key, "0"));
+        } catch (NumberFormatException e) {
+            return 0;
+        }
+    }
+
+    /** One tap: a touch that begins and ends at the same point, with no time between. */
+    static void tap(float x, float y) {
+        int[] id = {0};
+        float[] xs = {x}, ys = {y};
+        EngineBridge.touchesBegan(id, xs, ys);
+        EngineBridge.touchesEnded(id, xs, ys);
+    }
+
+    /**
+     * Colours the open picture colour by colour: the HUD selects the first unfinished colour, then
+     * every open tile of that colour is tapped. Stops when the picture is complete, when no colour
+     * can be selected, or when a round of taps colours nothing.
+     */
+    static void colourByTapping(Report report) {
+        Map<String, String> p = pictureReport();
+        if ("true".equals(p.get("complete"))) {
+            report.colouring = "nothing to do: the picture is complete";
+            return;
+        }
+        int tiles = number(p, "tiles");
+        int rounds = 0, maxRounds = 3 * number(p, "colours") + 3;
+        while (rounds++ < maxRounds) {
+            HostActivity.setClickColor();
+            p = pictureReport();
+            int colour = number(p, "selectedColour");
+            float[] at = colour > 0 ? DesktopGame.openTiles(colour) : new float[0];
+            if (at == null || at.length == 0) {
+                report.colouring = colour > 0
+                        ? "stopped: colour " + colour + " has no open tile on the screen"
+                        : "stopped: no colour could be selected (the colouring HUD selects none)";
+                break;
+            }
+            int before = number(p, "coloured");
+            if (report.taps == 0) {
+                // The first tap of the run, on the middle one of the tiles, shows whether taps
+                // colour tiles at all.
+                int mid = at.length / 4;
+                tap(at[2 * mid], at[2 * mid + 1]);
+                report.taps++;
+            } else {
+                for (int i = 0; i + 1 < at.length; i += 2) {
+                    tap(at[i], at[i + 1]);
+                    if (++report.taps % TAPS_PER_FRAME == 0) step(report, 1);
+                }
+            }
+            step(report, 1);
+            p = pictureReport();
+            if (number(p, "coloured") == before) {
+                report.colouring = report.taps == 1
+                        ? "stopped after the report: a tap on an open tile of the selected colour " + colour
+                                + " coloured nothing (the picture takes no taps)"
+                        : "stopped: " + (at.length / 2) + " open tiles of colour " + colour + " take no tap";
+                break;
+            }
+            if ("true".equals(p.get("complete"))) {
+                report.colouring = String.format(Locale.ROOT, "complete after %d taps on %d tiles", report.taps, tiles);
+                break;
+            }
+        }
+        if (report.colouring == null) report.colouring = "stopped after " + maxRounds + " rounds of taps";
+        report.picture = p;
+    }
+
+    /** Asks for the picture's capture and waits a few frames for the host to be told the path. */
+    static void requestCapture(Report report, Path path) {
+        int before = HostRecorder.callsTo("onPictureComplete").size();
+        HostActivity.capture(path.toString());
+        for (int i = 0; i < 10 && HostRecorder.callsTo("onPictureComplete").size() == before; i++) step(report, 1);
+        report.capture = HostRecorder.callsTo("onPictureComplete").size() > before && Files.isRegularFile(path)
+                ? path.toString()
+                : "asked for " + path + "; no file written";
     }
 
     private static void runWindow(Options o, Report report) {

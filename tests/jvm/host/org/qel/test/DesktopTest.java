@@ -8,8 +8,8 @@ import org.qel.desktop.Launcher;
 import org.qel.desktop.MouseTouches;
 
 /**
- * The desktop host: a headless run as the main job makes it, the option parser, and the mouse
- * turned into touches. Arguments: libgame.so, the test library.
+ * The desktop host: a headless run of the launched application alone, the option parser, and the
+ * mouse turned into touches. Arguments: libgame.so, the test library.
  */
 public final class DesktopTest {
     /** Notes every touch batch as "began 0@100,200 1@980,1720". */
@@ -33,7 +33,7 @@ public final class DesktopTest {
 
         Check.run("a headless run steps its frames and reports them", () -> {
             Launcher.Options o = Launcher.Options.parse(new String[] {
-                library, "--headless", "--frames", "30", "--size", "720x1280",
+                library, "--no-picture", "--headless", "--frames", "30", "--size", "720x1280",
                 "--writable", Files.createTempDirectory("desktop").toString()});
             Launcher.Report r = Launcher.run(o);
             Check.isTrue(r.ok(), "launched");
@@ -59,7 +59,7 @@ public final class DesktopTest {
             Check.isTrue(!o.headless, "window when a display is present");
             String[][] bad = {
                 {}, {"--headless"}, {"lib.so", "--frames"}, {"lib.so", "--frames", "0"}, {"lib.so", "--frames", "x"},
-                {"lib.so", "--size", "100"}, {"lib.so", "--size", "0x10"}, {"lib.so", "--what"}, {"a.so", "b.so"},
+                {"lib.so", "--size", "100"}, {"lib.so", "--size", "0x10"}, {"lib.so", "--what"}, {"a.so", "b.txt", "c.txt"},
             };
             for (String[] b : bad) {
                 boolean refused = false;

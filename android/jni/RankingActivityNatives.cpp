@@ -1,0 +1,30 @@
+// Natives of the ranking activity org.qel.host.RankingActivity. The host calls them on the engine
+// thread; each calls the plain C++ natives of shell/RankingNatives.h, which hold the logic.
+#include <jni.h>
+
+#include "shell/RankingNatives.h"
+
+extern "C" {
+
+// Opens the ranking scene; the ranking scene is not part of this build, so nothing opens yet.
+JNIEXPORT void JNICALL Java_org_qel_host_RankingActivity_initTileMap(JNIEnv*, jclass) { qel::ranking::initTileMap(); }
+
+JNIEXPORT void JNICALL Java_org_qel_host_RankingActivity_fristScore(JNIEnv*, jclass, jint score) {
+    qel::ranking::fristScore(score);
+}
+
+JNIEXPORT jint JNICALL Java_org_qel_host_RankingActivity_weekRank(JNIEnv*, jclass) { return qel::ranking::weekRank(); }
+
+JNIEXPORT jint JNICALL Java_org_qel_host_RankingActivity_worldRank(JNIEnv*, jclass) { return qel::ranking::worldRank(); }
+
+JNIEXPORT jint JNICALL Java_org_qel_host_RankingActivity_friendRank(JNIEnv*, jclass) {
+    return qel::ranking::friendRank();
+}
+
+JNIEXPORT jint JNICALL Java_org_qel_host_RankingActivity_weekScore(JNIEnv*, jclass) { return qel::ranking::weekScore(); }
+
+JNIEXPORT jint JNICALL Java_org_qel_host_RankingActivity_worldScore(JNIEnv*, jclass) {
+    return qel::ranking::worldScore();
+}
+
+}  // extern "C"

@@ -1,0 +1,26 @@
+package org.qel.desktop;
+
+/**
+ * Natives of the desktop host that reach the game: the asset folder the build makes beside the
+ * checked-in assets, and what the launcher reads of the open tile picture (its report and the
+ * screen positions of the tiles it taps when it colours the picture headless). A phone's host has
+ * none of this. Engine thread only.
+ */
+public final class DesktopGame {
+    private DesktopGame() {}
+
+    /** Adds a folder searched for assets before the assets directory (after earlier ones). */
+    public static native void addAssetsSearchPath(String dir);
+
+    /**
+     * The open tile picture as "key=value" lines: held, open, saveName, width, height, gridSide,
+     * tiles, colours, coloured, wrong, progress, complete, selectedColour.
+     */
+    public static native String pictureReport();
+
+    /**
+     * Frame pixels (top-left origin, as touches take them) of the open tiles of a colour (every
+     * colour for 0) that lie inside the frame: x0, y0, x1, y1, ... in row-major order.
+     */
+    public static native float[] openTiles(int colour);
+}

@@ -1,0 +1,120 @@
+// Natives of org.qel.test.NativesProbe: a test library linked against libgame.so (not a copy of
+// it), so that it reads and sets the very scene globals, game data and settings that the loaded
+// libgame.so's host natives act on.
+#include <jni.h>
+
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/platform/JniBridge.h"
+#include "engine/storage/Settings.h"
+#include "shell/GameDataManager.h"
+#include "shell/SceneGlobals.h"
+#include "shell/WeekKey.h"
+#include "tile/GameGuideManager.h"
+#include "tile/GameMainScene.h"
+
+namespace {
+
+jboolean toJava(bool b) { return b ? JNI_TRUE : JNI_FALSE; }
+
+// Where a stand-in scene pointer may point: only its address is used.
+int rankStandIn = 0;
+
+}  // namespace
+
+extern "C" {
+
+// Loaded after libgame.so: its JNI_OnLoad must not run a second time through this library.
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) { return JNI_VERSION_1_6; }
+
+JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_tileSceneHeld(JNIEnv*, jclass) {
+    return toJava(_gameMainScene != nullptr);
+}
+
+JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_tileSceneRunning(JNIEnv*, jclass) {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    return toJava(_gameMainScene != nullptr && running == _gameMainScene);
+}
+
+JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_nothingHeld(JNIEnv*, jclass) {
+    return toJava(_gameMainScene == nullptr && dotScene_ == nullptr && rankScene == nullptr);
+}
+
+JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_gameDataHoldsTheTileScene(JNIEnv*, jclass) {
+    return toJava(qel::GameDataManager::getInstance()->scene == _gameMainScene);
+}
+
+JNIEXPORT void JNICALL Java_org_qel_test_NativesProbe_holdStandInRankScene(JNIEnv*, jclass) {
+    rankScene = reinterpret_cast<RankScene*>(&rankStandIn);
+}
+
+// The held scene's grid side, -1 without a grid, -2 without a held scene.
+JNIEXPORT jint JNICALL Java_org_qel_test_NativesProbe_gridSide(JNIEnv*, jclass) {
+    if (!_gameMainScene) return -2;
+    return _gameMainScene->hasGrid() ? _gameMainScene->gridRows() : -1;
+}
+
+JNIEXPORT jstring JNICALL Java_org_qel_test_NativesProbe_saveName(JNIEnv* env, jclass) {
+    return engine::jniNewString(env, _gameMainScene ? _gameMainScene->saveName : "");
+}
+
+JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_vibrationEnabled(JNIEnv*, jclass) {
+    return toJava(_gameMainScene && _gameMainScene->vibrationEnabled);
+}
+
+// Position and home of the layers: {x, y, homeX, homeY}; empty without a grid.
+JNIEXPORT jfloatArray JNICALL Java_org_qel_test_NativesProbe_layerPosition(JNIEnv* env, jclass) {
+    jfloatArray out = env->NewFloatArray(_gameMainScene && _gameMainScene->hasGrid() ? 4 : 0);
+    if (out && _gameMainScene && _gameMainScene->hasGrid()) {
+        const engine::Vec2 at = _gameMainScene->baseLayer->getPosition();
+        const jfloat values[4] = {at.x, at.y, _gameMainScene->homePosition.x, _gameMainScene->homePosition.y};
+        env->SetFloatArrayRegion(out, 0, 4, values);
+    }
+    return out;
+}
+
+JNIEXPORT void JNICALL Java_org_qel_test_NativesProbe_moveLayers(JNIEnv*, jclass, jfloat x, jfloat y) {
+    if (_gameMainScene) _gameMainScene->setTileMapPosition(x, y, true);
+}
+
+JNIEXPORT void JNICALL Java_org_qel_test_NativesProbe_selectColour(JNIEnv*, jclass, jint colour) {
+    if (_gameMainScene) _gameMainScene->setClickColor(colour);
+}
+
+JNIEXPORT jint JNICALL Java_org_qel_test_NativesProbe_selectedColour(JNIEnv*, jclass) {
+    return _gameMainScene ? _gameMainScene->selectedColour : -1;
+}
+
+JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_hasAd(JNIEnv*, jclass) {
+    return toJava(qel::GameDataManager::getInstance()->hasAd);
+}
+
+// Stores the tutorial's completion as the tutorial does, then starts its manager over as a new
+// process would.
+JNIEXPORT void JNICALL Java_org_qel_test_NativesProbe_storeGuideCompleted(JNIEnv*, jclass, jboolean done) {
+    engine::UserDefault::getInstance()->setBoolForKey(qel::GameGuideManager::kCompletedKey, done != JNI_FALSE);
+    qel::GameGuideManager::getInstance()->reload();
+}
+
+JNIEXPORT void JNICALL Java_org_qel_test_NativesProbe_setSettingInt(JNIEnv* env, jclass, jstring key, jint value) {
+    engine::UserDefault::getInstance()->setIntegerForKey(engine::jniToUtf8(env, key), value);
+}
+
+JNIEXPORT jint JNICALL Java_org_qel_test_NativesProbe_settingInt(JNIEnv* env, jclass, jstring key, jint fallback) {
+    return engine::UserDefault::getInstance()->getIntegerForKey(engine::jniToUtf8(env, key), fallback);
+}
+
+JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_hasSetting(JNIEnv* env, jclass, jstring key) {
+    return toJava(engine::UserDefault::getInstance()->hasValueForKey(engine::jniToUtf8(env, key)));
+}
+
+JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_settingBool(JNIEnv* env, jclass, jstring key) {
+    return toJava(engine::UserDefault::getInstance()->getBoolForKey(engine::jniToUtf8(env, key), false));
+}
+
+JNIEXPORT jstring JNICALL Java_org_qel_test_NativesProbe_weekKey(JNIEnv* env, jclass, jint offset) {
+    return engine::jniNewString(env, currentWeekKey(offset));
+}
+
+}  // extern "C"

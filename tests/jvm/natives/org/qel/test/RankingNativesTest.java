@@ -1,0 +1,62 @@
+package org.qel.test;
+
+import java.nio.file.Files;
+import java.nio.file.Path;
+import org.qel.engine.EngineBridge;
+import org.qel.host.RankingActivity;
+
+/**
+ * The ranking activity's natives through a real JVM on a new installation (an empty writable
+ * directory), with no surface: they need none. Arguments: libgame.so, the test library.
+ */
+public final class RankingNativesTest {
+    public static void main(String[] args) throws Exception {
+        NativesProbe.load(args);
+        Path writable = Files.createTempDirectory("ranking-natives");
+        EngineBridge.setWritablePath(writable.toString());
+        String thisWeek = "_week_" + NativesProbe.weekKey(0);
+        String lastWeek = "_week_" + NativesProbe.weekKey(-1);
+
+        Check.run("the first native starts the game data, which drops last week's score", () -> {
+            NativesProbe.setSettingInt(lastWeek, 900);
+            Check.isTrue(NativesProbe.hasSetting(lastWeek), "last week's score stored");
+            Check.equal(0, RankingActivity.worldRank(), "world rank of a new installation");
+            Check.isTrue(!NativesProbe.hasSetting(lastWeek), "last week's score deleted before the answer");
+        });
+
+        Check.run("a new installation answers 0 everywhere", () -> {
+            Check.equal(0, RankingActivity.weekRank(), "week rank");
+            Check.equal(0, RankingActivity.worldRank(), "world rank");
+            Check.equal(0, RankingActivity.friendRank(), "friend rank");
+            Check.equal(0, RankingActivity.weekScore(), "week score");
+            Check.equal(0, RankingActivity.worldScore(), "world score");
+        });
+
+        Check.run("fristScore adds once: 500 then 700 adds 500", () -> {
+            RankingActivity.fristScore(500);
+            Check.isTrue(NativesProbe.settingBool("oldUserAddThis"), "carry-over remembered");
+            Check.equal(500, RankingActivity.weekScore(), "week score");
+            Check.equal(500, RankingActivity.worldScore(), "all-time score");
+            Check.equal(500, NativesProbe.settingInt(thisWeek, -1), "this week's entry");
+            RankingActivity.fristScore(700);
+            Check.equal(500, RankingActivity.weekScore(), "week score unchanged");
+            Check.equal(500, NativesProbe.settingInt("_All_", -1), "all-time unchanged");
+        });
+
+        Check.run("ranks and scores the leaderboard stored are read back", () -> {
+            NativesProbe.setSettingInt("_week_rank_", 7);
+            NativesProbe.setSettingInt("_world_rank_", 1234);
+            NativesProbe.setSettingInt("_friend_rank_", 3);
+            Check.equal(7, RankingActivity.weekRank(), "week rank");
+            Check.equal(1234, RankingActivity.worldRank(), "world rank");
+            Check.equal(3, RankingActivity.friendRank(), "friend rank");
+        });
+
+        Check.run("initTileMap links and opens nothing in this build", () -> {
+            RankingActivity.initTileMap();
+            Check.isTrue(NativesProbe.nothingHeld(), "no ranking scene held");
+        });
+
+        Check.finish();
+    }
+}
