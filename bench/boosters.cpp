@@ -1,7 +1,8 @@
 // The boosters' ring-by-ring work, stepped to the end:
 //
 //   BM_WandFill    a wand fill over a 100 x 100 region of one colour (10,000 tiles), in a picture
-//                  of 100 x 100 and of 500 x 500 cells.
+//                  of 150 x 150 and of 500 x 500 cells (neither is finished by the fill, which
+//                  would add the completion's save).
 //   BM_BombSweep   a bomb sweep from the middle of a picture of 100 x 100 and of 500 x 500 cells
 //                  (24 colours in bands): every place of the grid enters one ring.
 //
@@ -14,7 +15,7 @@
 // ticks that walked a ring: time = ns_per_tick + ns_per_place x places in the ring; start_end_us
 // is starting (which allocates the visited grid, one byte per place) plus the last tick (which
 // reports the use). Goal: a ring costs time in proportion to the ring, not to the picture:
-// ns_per_tick stays near zero and does not grow from the 100 x 100 picture to the 500 x 500 one,
+// ns_per_tick stays near zero and does not grow from the smaller picture to the 500 x 500 one,
 // and the wand's fill over the same region costs about the same in both.
 #include <benchmark/benchmark.h>
 
@@ -240,7 +241,7 @@ void BM_WandFill(benchmark::State& state) {
     report(state, total, scene->colouredCount);
     releaseScenes();
 }
-BENCHMARK(BM_WandFill)->Arg(100)->Arg(500)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WandFill)->Arg(150)->Arg(500)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BombSweep(benchmark::State& state) {
     Environment& e = environment();
