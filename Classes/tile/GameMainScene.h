@@ -45,7 +45,6 @@
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
-#include "engine/input/Touch.h"
 #include "engine/nodes/SpriteBatchNode.h"
 #include "engine/render/Texture2D.h"
 #include "qelCore/base/CreateT.h"
@@ -53,6 +52,9 @@
 #include "qelCore/ui/UICustomBase.h"
 #include "tile/ParseFile.h"
 
+namespace engine {
+class Touch;
+}
 namespace qel {
 class MainForm;
 }

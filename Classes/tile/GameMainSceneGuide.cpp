@@ -1,5 +1,6 @@
 // Tutorial hooks of the tile picture: the host starts the tutorial, and the colouring and zoom
 // steps report the gestures it waits for.
+#include "tile/GameGuideManager.h"
 #include "tile/GameMainScene.h"
 
 // Starts the tutorial over this picture. Nothing to start until the tutorial's manager and its
@@ -16,7 +17,7 @@ void GameMainScene::onGuideZoom_(float) {}
 void GameMainScene::onGuideTapColoured_() {}
 
 // The step the tutorial shows; 0 while none runs.
-int GameMainScene::guideStep_() const { return 0; }
+int GameMainScene::guideStep_() const { return qel::GameGuideManager::getInstance()->stepIndex; }
 
 // Whether the tutorial was finished or skipped once.
-bool GameMainScene::guideCompleted_() const { return true; }
+bool GameMainScene::guideCompleted_() const { return qel::GameGuideManager::getInstance()->completed; }

@@ -111,7 +111,8 @@ void GameMainScene::onTileDelayedPress(const engine::Vec2& location) {
 }
 
 void GameMainScene::onTileTouchesMoved(const std::vector<engine::Touch*>& touches) {
-    if (touches.empty() || replaying) return;
+    // Fingers whose start was ignored (a replay or a booster ran) move nothing.
+    if (touches.empty() || replaying || gesture.activeTouches == 0) return;
     movedTouchCount = static_cast<int>(touches.size());
     if (guideActive && !guideCompleted_()) {
         const int step = guideStep_();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -467,4 +468,66 @@ TEST_F(TouchScript, TouchesAreIgnoredWhileTheReplayRunsAndAfterTearDown) {
     step(6);
     up(3, Vec2(360, 640));
     EXPECT_FALSE(scene->hasGrid());
+}
+
+TEST_F(TouchScript, LocksAndArmedBoostersGateTheGestures) {
+    struct Case {
+        const char* what;
+        std::function<void(GameMainScene*)> set;
+        bool taps, presses, pinches, pans;
+    };
+    const Case cases[] = {
+        {"nothing set", [](GameMainScene*) {}, true, true, true, true},
+        {"input locked (share screen)", [](GameMainScene* s) { s->inputLocked = true; }, false, true, false, true},
+        {"a booster runs: new touches are ignored", [](GameMainScene* s) { s->boosterRunning = true; }, false, false, false, false},
+        // The armed wand takes the tap (its fill colours, not the colouring step); the press paints.
+        {"wand armed", [](GameMainScene* s) { s->wandArmed = true; }, false, true, true, true},
+        // While a tutorial runs, its step decides: at step 0 a tap counts, presses and pinches do not.
+        {"tutorial at step 0", [](GameMainScene* s) { s->guideActive = true; }, true, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        openScene();
+        c.set(scene);
+        down(1, tileAt(10, 10));
+        step(2);
+        up(1, tileAt(10, 10));
+        EXPECT_EQ(applied(10, 10), c.taps ? 1 : 0);
+        // An armed wand's fill runs to its end first (touches that begin meanwhile are ignored).
+        for (int i = 0; i < 120 && scene->boosterRun; ++i) step();
+
+        down(1, tileAt(11, 11));
+        step(6);
+        EXPECT_EQ(applied(11, 11), c.presses ? 1 : 0);
+        up(1, tileAt(11, 11));
+
+        down(1, Vec2(300, 640));
+        down(2, Vec2(400, 640));
+        moveTo({1, 2}, {Vec2(250, 640), Vec2(450, 640)});
+        up(1, Vec2(250, 640));
+        up(2, Vec2(450, 640));
+        EXPECT_EQ(scene->baseLayer->getScale() > scene->fitScale, c.pinches);
+
+        zoomTo(0.5f);
+        const Vec2 before = position();
+        down(1, Vec2(300, 640));
+        moveTo(1, Vec2(320, 640));
+        up(1, Vec2(320, 640));
+        EXPECT_EQ(position() != before, c.pans);
+    }
+}
+
+TEST_F(TouchScript, ACancelledTouchStopsTheWaitingPressAndEndsTheGesture) {
+    openScene();
+    down(1, tileAt(10, 10));
+    step(2);
+    input()->handleTouchesCancel({1}, {px(tileAt(10, 10))});
+    step(10);
+    EXPECT_EQ(applied(10, 10), 0);
+    EXPECT_TRUE(scene->history.empty());
+    // The next finger starts a new gesture: its press paints.
+    down(2, tileAt(10, 11));
+    step(6);
+    EXPECT_EQ(applied(10, 11), 1);
+    up(2, tileAt(10, 11));
 }

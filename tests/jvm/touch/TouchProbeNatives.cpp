@@ -1,0 +1,107 @@
+// Natives of org.qel.test.TouchProbe: a test library linked against libgame.so (not a copy of it)
+// that reads the held tile picture scene's grid, view and progress state, so that the JVM touch
+// scripts can check what their touches did.
+#include <jni.h>
+
+#include <string>
+
+#include "engine/platform/JniBridge.h"
+#include "shell/SceneGlobals.h"
+#include "tile/GameMainScene.h"
+
+namespace {
+
+GameMainScene* heldGrid() { return _gameMainScene && _gameMainScene->hasGrid() ? _gameMainScene : nullptr; }
+
+jfloatArray floats(JNIEnv* env, std::initializer_list<float> values) {
+    jfloatArray out = env->NewFloatArray(static_cast<jsize>(values.size()));
+    if (out) env->SetFloatArrayRegion(out, 0, static_cast<jsize>(values.size()), values.begin());
+    return out;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Loaded after libgame.so: its JNI_OnLoad must not run a second time through this library.
+JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) { return JNI_VERSION_1_6; }
+
+// World (design) position of a grid place's tile: {x, y}; empty without a grid.
+JNIEXPORT jfloatArray JNICALL Java_org_qel_test_TouchProbe_tileCentre(JNIEnv* env, jclass, jint row, jint column) {
+    GameMainScene* scene = heldGrid();
+    if (!scene) return env->NewFloatArray(0);
+    const engine::Vec2 at = scene->baseLayer->convertToWorldSpace(scene->tilePosition(row, column));
+    return floats(env, {at.x, at.y});
+}
+
+// The applied colour of a place (0 none, n right, -n wrong); -99 without a grid or outside it.
+JNIEXPORT jint JNICALL Java_org_qel_test_TouchProbe_applied(JNIEnv*, jclass, jint row, jint column) {
+    GameMainScene* scene = heldGrid();
+    if (!scene || !scene->isInsideGrid(row, column)) return -99;
+    return scene->appliedColours[static_cast<size_t>(scene->placeIndex(row, column))];
+}
+
+// {scale, fitScale, maxScale, x, y, homeX, homeY, numberOpacity, number layer shown (1 or 0),
+//  layers together (1 or 0)}; empty without a grid.
+JNIEXPORT jfloatArray JNICALL Java_org_qel_test_TouchProbe_view(JNIEnv* env, jclass) {
+    GameMainScene* scene = heldGrid();
+    if (!scene) return env->NewFloatArray(0);
+    const engine::Vec2 at = scene->baseLayer->getPosition();
+    bool together = true;
+    for (engine::SpriteBatchNode* layer : {scene->numberLayer.get(), scene->highlightLayer.get(), scene->colouredLayer.get()})
+        together = together && layer->getPosition() == at && layer->getScale() == scene->baseLayer->getScale();
+    return floats(env, {scene->baseLayer->getScale(), scene->fitScale, scene->maxScale, at.x, at.y, scene->homePosition.x,
+                        scene->homePosition.y, float(scene->numberOpacity), scene->numberLayer->isVisible() ? 1.0f : 0.0f,
+                        together ? 1.0f : 0.0f});
+}
+
+// Sets the zoom range, applies scale v to the layers and answers the number layer's opacity, or
+// -1 when the layer is hidden. The range is put back afterwards.
+JNIEXPORT jint JNICALL Java_org_qel_test_TouchProbe_numberFade(JNIEnv*, jclass, jfloat maxScale, jfloat fitScale, jfloat v) {
+    GameMainScene* scene = heldGrid();
+    if (!scene) return -2;
+    const float oldMax = scene->maxScale, oldFit = scene->fitScale;
+    scene->maxScale = maxScale;
+    scene->fitScale = fitScale;
+    scene->numberOpacity = 0;
+    scene->scaleTileNodes_(v);
+    const int answer = scene->numberLayer->isVisible() ? scene->numberLayer->getOpacity() : -1;
+    scene->maxScale = oldMax;
+    scene->fitScale = oldFit;
+    return answer;
+}
+
+// The colouring state as text (applied colours, error and coloured counts, history), to compare
+// two moments.
+JNIEXPORT jstring JNICALL Java_org_qel_test_TouchProbe_state(JNIEnv* env, jclass) {
+    GameMainScene* scene = heldGrid();
+    std::string text;
+    if (scene) {
+        for (int32_t v : scene->appliedColours) text += std::to_string(v) + ",";
+        text += " errors " + std::to_string(scene->errorCount) + " coloured " + std::to_string(scene->colouredCount);
+        text += " history";
+        for (const GameMainScene::ColourData& d : scene->history)
+            text += " " + std::to_string(d.row) + "/" + std::to_string(d.column) + "/" + std::to_string(d.colourValue);
+    }
+    return engine::jniNewString(env, text);
+}
+
+JNIEXPORT jint JNICALL Java_org_qel_test_TouchProbe_errorCount(JNIEnv*, jclass) {
+    GameMainScene* scene = heldGrid();
+    return scene ? scene->errorCount : -1;
+}
+
+JNIEXPORT jint JNICALL Java_org_qel_test_TouchProbe_historySize(JNIEnv*, jclass) {
+    GameMainScene* scene = heldGrid();
+    return scene ? static_cast<jint>(scene->history.size()) : -1;
+}
+
+// Colours one place as a tap with colour k would, without a touch.
+JNIEXPORT void JNICALL Java_org_qel_test_TouchProbe_paint(JNIEnv*, jclass, jint colour, jint row, jint column) {
+    if (GameMainScene* scene = heldGrid()) {
+        scene->setClickColor(colour);
+        scene->colourPlace_(row, column);
+    }
+}
+
+}  // extern "C"
