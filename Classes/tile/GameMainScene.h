@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -64,6 +65,11 @@ struct PictureFrame;
 namespace engine {
 class FiniteTimeAction;
 }
+// The running wand fill or bomb sweep (boosters): its rings and visited grid.
+struct BoosterRun;
+struct BoosterRunDeleter {
+    void operator()(BoosterRun* run) const;
+};
 
 class GameMainScene : public cc::CreateT<GameMainScene, cc::BaseScene> {
 public:
@@ -240,12 +246,56 @@ public:
     void onTileReplayTick();
 
     // ---- boosters (GameMainSceneBoosters.cpp) ------------------------------------------------
+    // Item numbers of the boosters in use reports and gift lists.
+    static constexpr int kWandItem = 1;
+    static constexpr int kBombItem = 2;
+    // Action tags on the scene: the running wand fill, the running bomb sweep, the hidden mode's
+    // selection window.
+    static constexpr int kWandActionTag = 1;
+    static constexpr int kBombActionTag = 2;
+    static constexpr int kSelectionWindowTag = 3;
+    static constexpr float kWandTickSeconds = 0.016f;
+    static constexpr float kBombTickSeconds = 0.032f;
+    static constexpr float kSelectionWindowSeconds = 2.0f;
+    // Rings a bomb sweep takes beyond the tapped place: the whole of any grid up to 1501 places
+    // a side, or 300 in the hidden mode.
+    static constexpr int kBombReach = 3000;
+    static constexpr int kHiddenBombReach = 300;
+    // Five colour selections made within the selection window that turn the hidden mode on.
+    static constexpr int kHiddenBombSequence[5] = {3, 1, 4, 1, 5};
+
+    // Arm or disarm the wand / the bomb for the next tap (the HUD's booster buttons).
     void useWand(bool armed);
     void useBoom(bool armed);
-    // The tap fires them: the wand fill of the tapped tile's colour, the bomb sweep from the place.
-    void colour(int colour, int row, int column);
-    void colour(int row, int column);
+    // Starts the wand fill at a place: the 4-connected open tiles of colour k around it, one ring
+    // of neighbours every 0.016 s (action tag 1). Refused (false, nothing starts, nothing is
+    // charged) without a grid, outside it, on a done place, on a place of another colour than k,
+    // or while a fill or sweep runs.
+    bool colour(int colour, int row, int column);
+    // Starts the bomb sweep at a place: every open tile of the tapped tile's colour, ring by ring
+    // outward, one ring every 0.032 s (action tag 2), at most kBombReach rings away
+    // (kHiddenBombReach in the hidden mode). Refused as the wand is.
+    bool colour(int row, int column);
+    // The wand step on one place: colours it when it is open and of colour k, and then gives its
+    // four neighbours (row, column pairs: above, below, left, right). True when it coloured.
+    bool color_(int colour, int row, int column, int neighbours[8]);
+    // The bomb step on one place: colours it when it is open and of colour k, counting it under k
+    // in `coloured`. Always gives the four neighbours. True when it coloured.
+    bool color_(int colour, int row, int column, std::map<int, int>& coloured, int neighbours[8]);
+    // One ring of the running fill / sweep (the actions' ticks).
+    void onWandTick();
+    void onBombTick();
+    // The hidden mode's selection window closes.
+    void onSelectionWindowClosed();
+    // Boosters from the host: the bombs, then the wands, with the gift animation.
     void receiveGifts(int wands, int bombs);
+    // Stops a running fill or sweep and frees its state, and forgets the hidden mode's pending
+    // selections. Whatever stops the scene's actions (the tear-down, the replay) calls it.
+    void stopBoosters();
+    // The booster type (1 wand, 2 bomb) of the running fill or sweep; 0 when none runs.
+    int runningBooster() const;
+    // Places in the ring that the running fill's or sweep's next tick walks; 0 when none runs.
+    size_t boosterRingSize() const;
 
     // ---- capture and timelapse (GameMainSceneCapture.cpp) ------------------------------------
     // A finished capture: the path of the written PNG.
@@ -371,6 +421,11 @@ public:
     bool bombArmed = false;
     bool boosterRunning = false;
     bool unlimitedBombMode = false;
+    // The running fill or sweep; null while none runs.
+    std::unique_ptr<BoosterRun, BoosterRunDeleter> boosterRun;
+    // The hidden mode: the last colour selections (at most five) and whether their window is open.
+    std::vector<int> recentSelections;
+    bool selectionWindowOpen = false;
 
     // ==== capture and timelapse =================================================================
     TileVideoState* videoState = nullptr;  // owned; freed by releaseVideoState_
@@ -385,6 +440,7 @@ private:
     // Hooks of the later concerns, each defined in its concern's file.
     void noteColourSelection_(int colour);                 // boosters: the hidden mode watches selections
     void reportBoosterUse_(bool pictureComplete);          // boosters: one use of the armed booster
+    bool boosterActive_();                                 // boosters: a fill or sweep runs now
     void onGuideTileColoured_();                           // tutorial: a tile coloured by dragging
     void onGuideZoom_(float scale);                        // tutorial: the zoom step watches the scale
     void onGuideTapColoured_();                            // tutorial: a right colour by tap at the tap step

@@ -232,6 +232,7 @@ void GameMainScene::restart() {
 void GameMainScene::clearScene() {
     if (!baseLayer) return;
     stopAllActions();
+    stopBoosters();
     if (qel::MainForm* hud = qel::GameDataManager::getInstance()->mainForm) hud->stopActionByTag(kHudGiftActionTag);
     completed = false;
     gestureReset = true;

@@ -14,6 +14,8 @@ struct Drawing {
 
 // Tile images, paper textures with their previews, the dot texture and the logo.
 const std::vector<Drawing>& gameImages();
+// The colouring HUD's buttons, blocks, marks and panels, and the frames of its pop-up "item".
+const std::vector<Drawing>& hudImages();
 // Large drawings that pic2tile turns into the sample tile pictures.
 const std::vector<Drawing>& pictureSources();
 

@@ -1,6 +1,6 @@
 // imagegen: draws the game's images from code.
 //
-//   imagegen <dir>             the game images (tiles, paper textures, previews, logo) into dir
+//   imagegen <dir>             the game images (tiles, paper textures, previews, logo, HUD) into dir
 //   imagegen --pictures <dir>  the drawings behind the sample tile pictures into dir
 #include <cstdio>
 #include <cstring>
@@ -9,7 +9,9 @@
 #include "Assets.h"
 
 int main(int argc, char** argv) {
-    if (argc == 2 && argv[1][0] != '-') return art::writeAll(art::gameImages(), argv[1]) ? 0 : 1;
+    if (argc == 2 && argv[1][0] != '-') {
+        return art::writeAll(art::gameImages(), argv[1]) && art::writeAll(art::hudImages(), argv[1]) ? 0 : 1;
+    }
     if (argc == 3 && std::strcmp(argv[1], "--pictures") == 0) {
         return art::writeAll(art::pictureSources(), argv[2]) ? 0 : 1;
     }
