@@ -330,6 +330,8 @@ void GameMainScene::onTileReplayTick() {
         tile.baseSprite->setVisible(true);
         if (tile.numberSprite) tile.numberSprite->setVisible(true);
     }
+    // Stopping every action also ends a booster run: drop its state with it.
     stopAllActions();
+    stopBoosters();
     setClickColor(selectedColour);
 }
