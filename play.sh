@@ -2,7 +2,8 @@
 # The main job: the desktop host running the game library as the phone's host does. It opens the
 # bundled sample picture, or the picture file given as the first argument (./play.sh my.txt).
 #   With a display: a window; drag with the mouse to touch, Ctrl or Shift + drag to pinch.
-#   Without one (or with --headless): the picture coloured by taps off-screen, then a short report.
+#   Without one (or with --headless): the picture coloured by taps off-screen, its capture and
+#   timelapse frames written as PNG files to build/desktop-data/output/, then a short report.
 # Installs what is missing, configures and builds the plain build in build/, then runs the launcher.
 # Extra arguments go to the launcher, for example: ./play.sh --headless --frames 600 --size 1440x2160
 set -euo pipefail

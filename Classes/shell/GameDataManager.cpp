@@ -3,8 +3,11 @@
 #include <limits>
 
 #include "engine/storage/Settings.h"
+#include "shell/QelSDK.h"
 #include "shell/SceneGlobals.h"
 #include "shell/WeekKey.h"
+#include "tile/GameMainScene.h"
+#include "tile/MainForm.h"
 
 namespace qel {
 
@@ -18,6 +21,11 @@ const char* kWandIntroKey = "_w_g_";
 const char* kBombIntroKey = "_sb_g_";
 const int kDefaultBoosters = 5;
 const int kDefaultGold = 100;
+const int kWandItem = 1;
+const int kBombItem = 2;
+// The use of a picture's boosters that is reported to analytics.
+const int kReportedUse = 10;
+const char* kTenthUseEvent = "color_bomb_10";
 
 std::string weekScoreKey(int offset) { return "_week_" + currentWeekKey(offset); }
 
@@ -66,6 +74,32 @@ void GameDataManager::setGold(const std::string& saveName, int award, bool doubl
     kv->set<bool>(saveName + "double", doubled);
     gold = saturated(static_cast<long long>(gold) + award);
     kv->set<int>(kGoldKey, gold);
+}
+
+void GameDataManager::onItemUsed(int item, bool pictureComplete) {
+    if (!mainForm) return;
+    if (item == kWandItem || item == kBombItem) {
+        int& count = item == kWandItem ? wandCount : bombCount;
+        const int before = count;
+        count = before <= 1 ? 0 : before - 1;
+        if (before <= 1 && scene) (item == kWandItem ? scene->wandArmed : scene->bombArmed) = false;
+        saveData();
+    }
+    const int usesBefore = pictureItemUses;
+    if (pictureItemUses < std::numeric_limits<int>::max()) ++pictureItemUses;
+    if (usesBefore == kReportedUse - 1) trackEventJni(kTenthUseEvent);
+    mainForm->onItemUsed(item, !pictureComplete);
+}
+
+void GameDataManager::receiveGifts(const std::vector<std::pair<int, int>>& gifts, bool animate) {
+    for (const auto& [item, count] : gifts) {
+        // The host's counts are outside input: nothing negative is taken away, nothing wraps.
+        if (count <= 0) continue;
+        if (item == kWandItem) wandCount = saturated(static_cast<long long>(wandCount) + count);
+        else if (item == kBombItem) bombCount = saturated(static_cast<long long>(bombCount) + count);
+    }
+    saveData();
+    if (animate && mainForm) mainForm->receiveGift(gifts);
 }
 
 void GameDataManager::forgetScene(const GameMainScene* object) { clearIfPointsTo(scene, object); }

@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "qelCore/SingletonT.h"
 #include "shell/KV.h"
@@ -51,6 +53,15 @@ public:
     int pictureItemUses = 0;
     // A picture opens: its booster uses count from 0 again.
     void resetItemUsed() { pictureItemUses = 0; }
+    // One booster was used (item 1 wand, 2 bomb): its count falls by one, never below 0 (at 0 the
+    // tile scene's booster is disarmed), the counters are saved, the picture's use count grows
+    // (the tenth use sends "color_bomb_10") and the HUD refreshes that booster. Nothing without
+    // a HUD.
+    void onItemUsed(int item, bool pictureComplete);
+    // Adds boosters, (item, count) pairs in order (1 wands, 2 bombs, other items ignored); counts
+    // of 0 or less are ignored and the counters stop at the largest int. Then saves, and with
+    // animate the HUD plays its gift animation.
+    void receiveGifts(const std::vector<std::pair<int, int>>& gifts, bool animate);
     int gold = 100;
     // The game's key-value store "gkv", owned for the life of the process.
     std::unique_ptr<KV> kv;

@@ -36,6 +36,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -58,8 +59,17 @@ namespace qel {
 class MainForm;
 }
 
-// The running timelapse (capture and timelapse frames); null while none runs.
+// The running timelapse (capture and timelapse frames, tile/TileVideo.h); null while none runs.
 struct TileVideoState;
+struct PictureFrame;
+namespace engine {
+class FiniteTimeAction;
+}
+// The running wand fill or bomb sweep (boosters): its rings and visited grid.
+struct BoosterRun;
+struct BoosterRunDeleter {
+    void operator()(BoosterRun* run) const;
+};
 
 class GameMainScene : public cc::CreateT<GameMainScene, cc::BaseScene> {
 public:
@@ -236,18 +246,110 @@ public:
     void onTileReplayTick();
 
     // ---- boosters (GameMainSceneBoosters.cpp) ------------------------------------------------
+    // Item numbers of the boosters in use reports and gift lists.
+    static constexpr int kWandItem = 1;
+    static constexpr int kBombItem = 2;
+    // Action tags on the scene: the running wand fill, the running bomb sweep, the hidden mode's
+    // selection window.
+    static constexpr int kWandActionTag = 1;
+    static constexpr int kBombActionTag = 2;
+    static constexpr int kSelectionWindowTag = 3;
+    static constexpr float kWandTickSeconds = 0.016f;
+    static constexpr float kBombTickSeconds = 0.032f;
+    static constexpr float kSelectionWindowSeconds = 2.0f;
+    // Rings a bomb sweep takes beyond the tapped place: the whole of any grid up to 1501 places
+    // a side, or 300 in the hidden mode.
+    static constexpr int kBombReach = 3000;
+    static constexpr int kHiddenBombReach = 300;
+    // Five colour selections made within the selection window that turn the hidden mode on.
+    static constexpr int kHiddenBombSequence[5] = {3, 1, 4, 1, 5};
+
+    // Arm or disarm the wand / the bomb for the next tap (the HUD's booster buttons).
     void useWand(bool armed);
     void useBoom(bool armed);
-    // The tap fires them: the wand fill of the tapped tile's colour, the bomb sweep from the place.
-    void colour(int colour, int row, int column);
-    void colour(int row, int column);
+    // Starts the wand fill at a place: the 4-connected open tiles of colour k around it, one ring
+    // of neighbours every 0.016 s (action tag 1). Refused (false, nothing starts, nothing is
+    // charged) without a grid, outside it, on a done place, on a place of another colour than k,
+    // or while a fill or sweep runs.
+    bool colour(int colour, int row, int column);
+    // Starts the bomb sweep at a place: every open tile of the tapped tile's colour, ring by ring
+    // outward, one ring every 0.032 s (action tag 2), at most kBombReach rings away
+    // (kHiddenBombReach in the hidden mode). Refused as the wand is.
+    bool colour(int row, int column);
+    // The wand step on one place: colours it when it is open and of colour k, and then gives its
+    // four neighbours (row, column pairs: above, below, left, right). True when it coloured.
+    bool color_(int colour, int row, int column, int neighbours[8]);
+    // The bomb step on one place: colours it when it is open and of colour k, counting it under k
+    // in `coloured`. Always gives the four neighbours. True when it coloured.
+    bool color_(int colour, int row, int column, std::map<int, int>& coloured, int neighbours[8]);
+    // One ring of the running fill / sweep (the actions' ticks).
+    void onWandTick();
+    void onBombTick();
+    // The hidden mode's selection window closes.
+    void onSelectionWindowClosed();
+    // Boosters from the host: the bombs, then the wands, with the gift animation.
     void receiveGifts(int wands, int bombs);
+    // Stops a running fill or sweep and frees its state, and forgets the hidden mode's pending
+    // selections. Whatever stops the scene's actions (the tear-down, the replay) calls it.
+    void stopBoosters();
+    // The booster type (1 wand, 2 bomb) of the running fill or sweep; 0 when none runs.
+    int runningBooster() const;
+    // Places in the ring that the running fill's or sweep's next tick walks; 0 when none runs.
+    size_t boosterRingSize() const;
 
     // ---- capture and timelapse (GameMainSceneCapture.cpp) ------------------------------------
-    // Writes a 512 x 512 PNG of the picture at path and calls done with it; false when not started.
-    bool captureOld(const std::string& path, std::function<void(const std::string&)> done);
-    // Draws one timelapse frame; true once the video is complete.
+    // A finished capture: the path of the written PNG.
+    using CaptureDone = std::function<void(const std::string& path)>;
+    // The share screen's filler, set by the share screen's code when it is built: fills the
+    // popped-up "share" form for a picture (picture, save name, drawing time, score).
+    using ShareFormFiller = std::function<void(cc::UIBase* form, const std::string& picture,
+                                               const std::string& saveName, float drawingTime, int score)>;
+    static constexpr int kCaptureSide = 512;    // captures and timelapse frames are square
+    static constexpr int kFadeFrames = 20;      // the picture fades out over these
+    static constexpr int kLogoFrames = 30;      // then the logo: 20 fading in, 10 shown
+    static constexpr const char* kLogoImage = "logo.png";
+
+    // Writes a 512 x 512 PNG (with alpha, upright) of the coloured layer at path: the picture
+    // centred and fitted, coloured tiles in colour under the paper texture, the others in the
+    // capture grey, on white. The file is written at once and replaces an earlier one atomically
+    // (a failed write keeps it); done(path) follows at the next frame step, only when the file
+    // was written, and never touches the scene. The on-screen picture is left as it was. False
+    // when nothing was written (no grid, no GL, empty path, a write failure, called while a frame
+    // is being drawn).
+    bool captureOld(const std::string& path, CaptureDone done);
+    // The same image drawn from the picture model through a draw node (done tiles in their
+    // applied colour, without the paper texture). Nothing in the game calls it.
+    bool captureOldTx(const std::string& path, CaptureDone done);
+    // captureOld without a completion.
+    bool captureAndClearScene(const std::string& path);
+    // Draws one timelapse frame into the frame buffer and viewport that are current, cleared to
+    // white, with a 512 x 512 projection: a grey picture first, then the history's colours
+    // (recordsPerFrame records a frame), 20 frames fading the picture out, 30 frames of the logo,
+    // then true without drawing; the next call starts a new video. True at once without a grid or
+    // when GL cannot make the video's picture.
     bool videoFrame();
+    // Builds videoState (the first frame's grey picture); videoFrame calls it.
+    void startVideo();
+    // Where the picture lies in a square frame of side pixels: the file's extent (grown to hold
+    // every tile) fitted and centred.
+    PictureFrame pictureFrame(float side) const;
+    // Greys of an uncoloured tile in a capture: v = trunc(0.21 r + 0.52 g + 0.07 b) in floats
+    // (white gives 204); and in the timelapse: (0.21 r + 0.72 g + 0.07 b) / 255, opaque.
+    static engine::Color3B captureGreyOf(const engine::Color3B& colour);
+    static engine::Color4F videoGreyOf(const engine::Color3B& colour);
+    // Locks input, hides the HUD's controls that do not belong on the share screen, starts the
+    // on-screen replay, pops up "share" and has it filled (when the share screen's form data and
+    // filler exist), and closes "ask_gift". Nothing in the game calls it; the host library
+    // exports it.
+    void creatShareFormHandleUI(const std::string& picture, float drawingTime, int score);
+    static ShareFormFiller shareFormFiller;
+    // Falling-leaves particles ("piaoluo.plist") at the position, then the action once the
+    // system's duration has passed. Nothing when the particle file does not load.
+    void createParticle(const engine::Vec2& position, engine::FiniteTimeAction* then);
+    // Wall clock in whole seconds.
+    static int64_t getCurrentTime();
+    void testMode() {}
+    void setCallBackDelegate() {}
 
     // ---- tutorial (GameMainSceneGuide.cpp) ---------------------------------------------------
     // Opens the overlay "guide" and starts the tutorial over this picture (qel::GameGuideManager);
@@ -321,6 +423,11 @@ public:
     bool bombArmed = false;
     bool boosterRunning = false;
     bool unlimitedBombMode = false;
+    // The running fill or sweep; null while none runs.
+    std::unique_ptr<BoosterRun, BoosterRunDeleter> boosterRun;
+    // The hidden mode: the last colour selections (at most five) and whether their window is open.
+    std::vector<int> recentSelections;
+    bool selectionWindowOpen = false;
 
     // ==== capture and timelapse =================================================================
     TileVideoState* videoState = nullptr;  // owned; freed by releaseVideoState_
@@ -335,6 +442,7 @@ private:
     // Hooks of the later concerns, each defined in its concern's file.
     void noteColourSelection_(int colour);                 // boosters: the hidden mode watches selections
     void reportBoosterUse_(bool pictureComplete);          // boosters: one use of the armed booster
+    bool boosterActive_();                                 // boosters: a fill or sweep runs now
     void onGuideTileColoured_();                           // tutorial: a tile coloured by dragging
     void onGuideZoom_(float scale);                        // tutorial: the zoom step watches the scale
     void onGuideTapColoured_();                            // tutorial: a right colour by tap at the tap step

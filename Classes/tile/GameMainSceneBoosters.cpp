@@ -1,24 +1,269 @@
 // Boosters of the tile picture: the wand fills the connected region of one number, the bomb
 // sweeps the grid outward from the tapped place, gifts add boosters, and a hidden sequence of
 // colour selections turns every tap into a short-reach bomb.
+//
+// A fill or a sweep walks the grid one ring per tick: the ring is a list of place indices, the next
+// ring is built from the neighbours of the current one, and a visited grid (one byte per place)
+// lets each place enter a ring once. A tick therefore costs time in proportion to its ring, never
+// to the picture; only the visited grid's allocation at the start is as large as the grid.
+//
+// The run owns its rings and visited grid and charges its own booster type when it ends, whatever
+// the HUD arms in the meantime. While one runs (`boosterRunning`), no other fill or sweep starts.
+#include <algorithm>
+#include <iterator>
+
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstant.h"
+#include "shell/GameDataManager.h"
 #include "tile/GameMainScene.h"
+
+struct BoosterRun {
+    int item = 0;                 // GameMainScene::kWandItem or kBombItem
+    int colour = 0;               // the number being filled
+    int ringsLeft = 0;            // bomb: the ring counter, from the reach down
+    std::vector<int32_t> ring;    // place indices of the current ring, in order
+    std::vector<int32_t> next;    // the ring being built
+    std::vector<uint8_t> visited; // 1: the place has entered a ring
+    std::map<int, int> coloured;  // bomb: colour number -> tiles it coloured
+};
+
+void BoosterRunDeleter::operator()(BoosterRun* run) const { delete run; }
+
+namespace {
+
+void neighboursOf(int row, int column, int neighbours[8]) {
+    // Above, below, left, right.
+    neighbours[0] = row - 1;
+    neighbours[1] = column;
+    neighbours[2] = row + 1;
+    neighbours[3] = column;
+    neighbours[4] = row;
+    neighbours[5] = column - 1;
+    neighbours[6] = row;
+    neighbours[7] = column + 1;
+}
+
+}  // namespace
 
 void GameMainScene::useWand(bool armed) { wandArmed = armed; }
 
 void GameMainScene::useBoom(bool armed) { bombArmed = armed; }
 
-// The wand fill and the bomb sweep from a tapped place. They run once the boosters' fill and sweep
-// are built; until then an armed booster's tap colours nothing.
-void GameMainScene::colour(int, int, int) {}
-void GameMainScene::colour(int, int) {}
+int GameMainScene::runningBooster() const { return boosterRun ? boosterRun->item : 0; }
 
-// Gifts from the host. The booster counts and their HUD buttons take them once the booster
-// bookkeeping of the game data is built.
-void GameMainScene::receiveGifts(int, int) {}
+size_t GameMainScene::boosterRingSize() const { return boosterRun ? boosterRun->ring.size() : 0; }
 
-// Every colour selection is recorded for the hidden bomb mode.
-void GameMainScene::noteColourSelection_(int) {}
+// ---- starting a fill or a sweep ------------------------------------------------------------------
 
-// A report after a booster fill or sweep: one use of the armed booster (1 wand, else 2 bomb) goes
-// to the game data, which lowers its count and refreshes the HUD.
-void GameMainScene::reportBoosterUse_(bool) {}
+bool GameMainScene::boosterActive_() {
+    if (boosterRun) {
+        const int tag = boosterRun->item == kWandItem ? kWandActionTag : kBombActionTag;
+        if (getActionByTag(tag)) return true;
+    }
+    // A run whose action was stopped from outside (every action of the scene stopped at once)
+    // leaves nothing behind that could block the next one.
+    boosterRun.reset();
+    boosterRunning = false;
+    return false;
+}
+
+bool GameMainScene::colour(int k, int row, int column) {
+    if (boosterActive_() || !hasGrid() || !isInsideGrid(row, column)) return false;
+    const size_t start = size_t(placeIndex(row, column));
+    // The fill colours tiles of the tapped tile's own number: a start that is done or of another
+    // number would colour nothing and still cost a wand.
+    if (k <= 0 || doneFlags[start] || tiles[start].colour != k) return false;
+
+    std::unique_ptr<BoosterRun, BoosterRunDeleter> run(new BoosterRun);
+    run->item = kWandItem;
+    run->colour = k;
+    run->ring.push_back(int32_t(start));
+    run->visited.assign(doneFlags.size(), 0);
+    run->visited[start] = 1;
+
+    stopActionByTag(kWandActionTag);
+    auto* tick = engine::Sequence::create(engine::DelayTime::create(kWandTickSeconds),
+                                          engine::CallFunc::create([this] { onWandTick(); }));
+    engine::Action* fill = tick ? engine::RepeatForever::create(tick) : nullptr;
+    if (!fill) return false;
+    fill->setTag(kWandActionTag);
+    boosterRun = std::move(run);
+    boosterRunning = true;
+    runAction(fill);
+    return true;
+}
+
+bool GameMainScene::colour(int row, int column) {
+    if (boosterActive_() || !hasGrid() || !isInsideGrid(row, column)) return false;
+    const size_t start = size_t(placeIndex(row, column));
+    const int k = tiles[start].colour;
+    if (k <= 0 || doneFlags[start]) return false;
+
+    const int reach = unlimitedBombMode ? kHiddenBombReach : kBombReach;
+    std::unique_ptr<BoosterRun, BoosterRunDeleter> run(new BoosterRun);
+    run->item = kBombItem;
+    run->colour = k;
+    run->ringsLeft = reach;
+    run->ring.push_back(int32_t(start));
+    run->visited.assign(doneFlags.size(), 0);
+    run->visited[start] = 1;
+
+    stopActionByTag(kBombActionTag);
+    auto* tick = engine::Sequence::create(engine::DelayTime::create(kBombTickSeconds),
+                                          engine::CallFunc::create([this] { onBombTick(); }));
+    engine::Action* sweep = tick ? engine::Repeat::create(tick, reach + 1) : nullptr;
+    if (!sweep) return false;
+    sweep->setTag(kBombActionTag);
+    boosterRun = std::move(run);
+    boosterRunning = true;
+    runAction(sweep);
+    return true;
+}
+
+// ---- one place -----------------------------------------------------------------------------------
+
+bool GameMainScene::color_(int k, int row, int column, int neighbours[8]) {
+    neighboursOf(row, column, neighbours);
+    if (!hasGrid() || !isInsideGrid(row, column)) return false;
+    const size_t index = size_t(placeIndex(row, column));
+    if (doneFlags[index] || tiles[index].colour != k) return false;
+    clickColour(k, row, column);
+    appendHistory_(row, column, k, false, false);
+    computeColorCount(k);
+    return true;
+}
+
+bool GameMainScene::color_(int k, int row, int column, std::map<int, int>& coloured, int neighbours[8]) {
+    if (!color_(k, row, column, neighbours)) return false;
+    ++coloured[k];
+    return true;
+}
+
+// ---- the ticks -----------------------------------------------------------------------------------
+
+void GameMainScene::onWandTick() {
+    BoosterRun* run = boosterRun.get();
+    if (!run || run->item != kWandItem || !hasGrid()) {
+        stopActionByTag(kWandActionTag);
+        return;
+    }
+    boosterRunning = true;
+    const int k = run->colour;
+    int neighbours[8];
+    for (int32_t place : run->ring) {
+        // The fill spreads only from the tiles it coloured.
+        if (!color_(k, place / columns_, place % columns_, neighbours)) continue;
+        for (int i = 0; i < 8; i += 2) {
+            const int r = neighbours[i], c = neighbours[i + 1];
+            if (!isInsideGrid(r, c)) continue;
+            const size_t index = size_t(placeIndex(r, c));
+            if (run->visited[index]) continue;
+            run->visited[index] = 1;
+            run->next.push_back(int32_t(index));
+        }
+    }
+    run->ring.swap(run->next);
+    run->next.clear();
+    if (!run->ring.empty()) return;
+
+    // The region is filled.
+    boosterRunning = false;
+    if (!replaying) {
+        progress = static_cast<float>(colouredCount) / static_cast<float>(tileCount);
+        judgeColorComplete(k);
+    }
+    // The report charges the run's own booster (see reportBoosterUse_), so the run lives until then.
+    returnData(k, true);
+    boosterRun.reset();
+    stopActionByTag(kWandActionTag);
+}
+
+void GameMainScene::onBombTick() {
+    BoosterRun* run = boosterRun.get();
+    if (!run || run->item != kBombItem || !hasGrid()) {
+        stopActionByTag(kBombActionTag);
+        return;
+    }
+    const int k = run->colour;
+    int neighbours[8];
+    for (int32_t place : run->ring) {
+        color_(k, place / columns_, place % columns_, run->coloured, neighbours);
+        // The sweep spreads over everything, coloured or not, until the reach is used up.
+        if (run->ringsLeft < 0) continue;
+        for (int i = 0; i < 8; i += 2) {
+            const int r = neighbours[i], c = neighbours[i + 1];
+            if (!isInsideGrid(r, c)) continue;
+            const size_t index = size_t(placeIndex(r, c));
+            if (run->visited[index]) continue;
+            run->visited[index] = 1;
+            run->next.push_back(int32_t(index));
+        }
+    }
+    run->ring.swap(run->next);
+    run->next.clear();
+    const bool reachLeft = run->ringsLeft > 0;
+    --run->ringsLeft;
+    if (reachLeft && !run->ring.empty()) return;
+
+    // The sweep is over: one report per colour it coloured, then the bomb use.
+    if (!replaying) progress = static_cast<float>(colouredCount) / static_cast<float>(tileCount);
+    const std::map<int, int> coloured = run->coloured;
+    for (const auto& entry : coloured) {
+        if (!replaying) judgeColorComplete(entry.first);
+        returnData(entry.first, false);
+    }
+    reportData_(0, true);
+    boosterRun.reset();
+    stopActionByTag(kBombActionTag);
+    boosterRunning = false;
+}
+
+// A report after a booster fill or sweep: one use goes to the game data, which lowers its count
+// and refreshes the HUD. The running fill or sweep names its own type; the HUD may have armed the
+// other booster while it ran.
+void GameMainScene::reportBoosterUse_(bool pictureComplete) {
+    const int item = boosterRun ? boosterRun->item : (wandArmed ? kWandItem : kBombItem);
+    qel::GameDataManager::getInstance()->onItemUsed(item, pictureComplete);
+}
+
+void GameMainScene::stopBoosters() {
+    stopActionByTag(kWandActionTag);
+    stopActionByTag(kBombActionTag);
+    stopActionByTag(kSelectionWindowTag);
+    boosterRun.reset();
+    boosterRunning = false;
+    recentSelections.clear();
+    selectionWindowOpen = false;
+}
+
+// ---- gifts ---------------------------------------------------------------------------------------
+
+void GameMainScene::receiveGifts(int wands, int bombs) {
+    qel::GameDataManager::getInstance()->receiveGifts({{kBombItem, bombs}, {kWandItem, wands}}, true);
+}
+
+// ---- the hidden mode -----------------------------------------------------------------------------
+
+// Every colour selection is recorded: five in a row within one window that match the hidden
+// sequence turn every later tap into a short-reach bomb.
+void GameMainScene::noteColourSelection_(int colour) {
+    if (unlimitedBombMode) return;
+    if (recentSelections.size() >= std::size(kHiddenBombSequence)) recentSelections.erase(recentSelections.begin());
+    recentSelections.push_back(colour);
+    // The window is open while its action runs (stopping every action of the scene ends it too).
+    if (selectionWindowOpen && getActionByTag(kSelectionWindowTag)) return;
+    auto* window = engine::Sequence::create(engine::DelayTime::create(kSelectionWindowSeconds),
+                                            engine::CallFunc::create([this] { onSelectionWindowClosed(); }));
+    if (!window) return;
+    window->setTag(kSelectionWindowTag);
+    selectionWindowOpen = true;
+    runAction(window);
+}
+
+void GameMainScene::onSelectionWindowClosed() {
+    selectionWindowOpen = false;
+    if (recentSelections.size() == std::size(kHiddenBombSequence) &&
+        std::equal(recentSelections.begin(), recentSelections.end(), std::begin(kHiddenBombSequence)))
+        unlimitedBombMode = true;
+    recentSelections.clear();
+}

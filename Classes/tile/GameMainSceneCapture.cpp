@@ -1,18 +1,451 @@
 // Captures and timelapse frames of the tile picture: a 512 x 512 PNG of the picture as it stands,
-// and the video frames the host pulls one by one, drawn from the colouring history.
+// and the video frames the host pulls one by one, drawn from the colouring history. Also the share
+// entry point and the small members nothing in the game calls.
+//
+// Both images frame the picture the same way (pictureFrame): the file's extent, fitted into the
+// square and centred, so a picture taller than wide is not cut and a wide one sits in the middle.
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "engine/actions/ActionComposite.h"
+#include "engine/actions/ActionInstant.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/core/Director.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/nodes/ParticleSystemQuad.h"
+#include "engine/nodes/RenderTexture.h"
+#include "engine/render/GLSupport.h"
+#include "engine/render/Renderer.h"
+#include "engine/storage/FileUtils.h"
+#include "qelCore/base/AssetReader.h"
+#include "qelCore/ui/UIManager.h"
 #include "tile/GameMainScene.h"
+#include "tile/TexManager.h"
+#include "tile/TileVideo.h"
 
-// The running timelapse.
-struct TileVideoState {};
+using engine::Color3B;
+using engine::Color4F;
+using engine::Vec2;
 
-// The capture is written by the capture code; until it is built nothing is written and the
-// completion is not called.
-bool GameMainScene::captureOld(const std::string&, std::function<void(const std::string&)>) { return false; }
+GameMainScene::ShareFormFiller GameMainScene::shareFormFiller;
 
-// With no timelapse to draw, the video is complete at once, so the host stops asking.
-bool GameMainScene::videoFrame() { return true; }
+namespace {
+
+const char* kHudForm = "game";
+const char* kShareForm = "share";
+const char* kGiftForm = "ask_gift";
+const char* kParticleFile = "piaoluo.plist";
+const int kHudActionTag = 1;
+const char* const kHiddenOnShare[] = {"or3", "bt1", "or1", "or4", "or14"};
+// Squares drawn into the video's picture at a time while it is built.
+const int kSquaresPerPass = 4096;
+
+// ---- completions of captures ------------------------------------------------------------------
+//
+// A capture's file is written at once; its completion waits for the next frame step. It holds
+// only the path and the host's completion, so a scene that is gone by then is never reached, and
+// the completions still waiting when the engine shuts down are delivered by the shut-down itself.
+
+struct PendingCapture {
+    std::string path;
+    GameMainScene::CaptureDone done;
+    bool written = false;
+    bool delivered = false;
+};
+
+std::vector<std::shared_ptr<PendingCapture>>& pendingCaptures() {
+    static std::vector<std::shared_ptr<PendingCapture>> list;
+    return list;
+}
+
+void deliver(const std::shared_ptr<PendingCapture>& capture) {
+    if (capture->delivered) return;
+    capture->delivered = true;
+    auto& list = pendingCaptures();
+    list.erase(std::remove(list.begin(), list.end(), capture), list.end());
+    if (!capture->written) {
+        engine::log("GameMainScene: the capture \"%s\" was not written", capture->path.c_str());
+        return;
+    }
+    if (capture->done) capture->done(capture->path);
+}
+
+void deliverAllPending() {
+    std::vector<std::shared_ptr<PendingCapture>> list;
+    list.swap(pendingCaptures());
+    for (const auto& capture : list) deliver(capture);
+}
+
+// Writes the drawn texture and arranges the completion.
+bool saveCapture(engine::RenderTexture* target, const std::string& path, GameMainScene::CaptureDone done) {
+    static const bool hooked = [] {
+        engine::Director::getInstance()->addPurgeHook(deliverAllPending);
+        return true;
+    }();
+    (void)hooked;
+    auto capture = std::make_shared<PendingCapture>();
+    capture->path = path;
+    capture->done = std::move(done);
+    pendingCaptures().push_back(capture);
+    const bool written = target->saveToFile(path, true, [capture](engine::RenderTexture*, const std::string&, bool ok) {
+        capture->written = ok;
+        deliver(capture);
+    });
+    capture->written = written;
+    return written;
+}
+
+// A render target for a capture, or null when one cannot be made now. Drawing into it is done at
+// once, so it must not be asked for while a frame is being drawn.
+engine::RenderTexture* captureTarget() {
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    if (renderer && renderer->isInFrame()) {
+        engine::log("GameMainScene: a capture cannot be made while a frame is drawn");
+        return nullptr;
+    }
+    return engine::RenderTexture::create(GameMainScene::kCaptureSide, GameMainScene::kCaptureSide,
+                                         engine::PixelFormat::RGBA8888,
+                                         engine::RenderTexture::DepthStencil::Depth24Stencil8);
+}
+
+// ---- the timelapse --------------------------------------------------------------------------------
+
+// The frame's projection: orthographic 512 x 512 (near -1, far 99) moved by (-256, -256), so the
+// frame spans (0, 0) to (512, 512).
+engine::Mat4 frameProjection() {
+    const float half = GameMainScene::kCaptureSide / 2.0f;
+    return engine::Mat4::orthographic(-half, half, -half, half, -1, 99) * engine::Mat4::translation(-half, -half, 0);
+}
+
+// Picture space to the frame, before the canvas's own scale.
+engine::Mat4 pictureMatrix(const TileVideoState& video) {
+    return frameProjection() * engine::Mat4::translation(video.frame.offset.x, video.frame.offset.y, 0);
+}
+
+// Makes room in the canvas for this many squares, so that no frame grows its list.
+void reserveSquares(CanvasNode& canvas, int squares) {
+    const int64_t wanted = std::min<int64_t>(int64_t(squares) * 6, CanvasNode::kMaxVertices);
+    Texture* pattern = canvas.texture;
+    while (canvas.triangleCapacity < wanted) {
+        const int before = canvas.triangleCount;
+        canvas.drawSolidRect(Vec2(), Vec2(), Color4F());
+        if (canvas.triangleCount == before) break;
+    }
+    canvas.clear();
+    canvas.texture = pattern;
+}
+
+std::unique_ptr<Texture> loadPaper() {
+    const std::string& current = qel::TexManager::getInstance()->current;
+    std::unique_ptr<Texture> paper;
+    if (cc::isSafeAssetName(current)) paper = std::make_unique<Texture>(current);
+    if (!paper || paper->textureId == 0) paper = std::make_unique<Texture>(qel::TexManager::kDefaultTexture);
+    return paper;
+}
+
+// The logo is read from the writable directory, where it is copied from the assets first.
+std::unique_ptr<Texture> loadLogo() {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string copy = files->getWritablePath() + GameMainScene::kLogoImage;
+    if (!files->isFileExist(copy)) {
+        const std::vector<uint8_t> bytes = files->getDataFromFile(GameMainScene::kLogoImage);
+        if (bytes.empty()) {
+            engine::log("GameMainScene: the asset \"%s\" cannot be read", GameMainScene::kLogoImage);
+        } else if (!files->writeDataToFile(bytes, copy)) {
+            engine::log("GameMainScene: cannot copy \"%s\" to \"%s\"", GameMainScene::kLogoImage, copy.c_str());
+        }
+    }
+    std::unique_ptr<Texture> logo;
+    if (files->isFileExist(copy)) logo = std::make_unique<Texture>(copy);
+    // A copy that does not decode (written by an older version, damaged) gives way to the asset.
+    if (!logo || logo->textureId == 0) logo = std::make_unique<Texture>(GameMainScene::kLogoImage);
+    if (logo->textureId == 0) return nullptr;
+
+    // In the middle of the frame, shrunk to fit when larger.
+    const float side = GameMainScene::kCaptureSide;
+    const float fit = std::min(1.0f, side / float(std::max(logo->width, logo->height)));
+    const float w = float(logo->width) * fit, h = float(logo->height) * fit;
+    logo->vertices = {0, 0, w, 0, w, h, 0, 0, w, h, 0, h};
+    logo->x = std::round((side - w) / 2);
+    logo->y = std::round((side - h) / 2);
+    logo->alpha = 0;
+    return logo;
+}
+
+}  // namespace
+
+// ---- greys and framing ------------------------------------------------------------------------------
+
+Color3B GameMainScene::captureGreyOf(const Color3B& colour) {
+    const float v = 0.21f * float(colour.r) + 0.52f * float(colour.g) + 0.07f * float(colour.b);
+    const int grey = std::min(255, int(v));
+    return Color3B(uint8_t(grey), uint8_t(grey), uint8_t(grey));
+}
+
+Color4F GameMainScene::videoGreyOf(const Color3B& colour) {
+    const float e = (0.21f * float(colour.r) + 0.72f * float(colour.g) + 0.07f * float(colour.b)) / 255.0f;
+    return Color4F(e, e, e, 1);
+}
+
+PictureFrame GameMainScene::pictureFrame(float side) const {
+    PictureFrame frame;
+    if (!hasGrid()) return frame;
+    // The file's extent in cells (rows from the top), grown by any tile outside it.
+    int left = 0, top = 0, right = std::max<int>(1, pictureWidth), bottom = std::max<int>(1, pictureHeight);
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            if (tiles[size_t(placeIndex(r, c))].colour <= 0) continue;
+            left = std::min(left, cropLeft + c);
+            right = std::max(right, cropLeft + c + 1);
+            top = std::min(top, cropTop + r);
+            bottom = std::max(bottom, cropTop + r + 1);
+        }
+    }
+    const float extent = float(std::max(right - left, bottom - top)) * kTilePitch;
+    frame.scale = side / extent;
+    const float centreX = float(left + right) / 2 * kTilePitch;
+    const float centreY = (float(pictureHeight) - float(top + bottom) / 2) * kTilePitch;
+    frame.offset = Vec2(side / 2 - frame.scale * centreX, side / 2 - frame.scale * centreY);
+    return frame;
+}
+
+// ---- capture ------------------------------------------------------------------------------------------
+
+bool GameMainScene::captureOld(const std::string& path, CaptureDone done) {
+    if (!hasGrid() || path.empty()) return false;
+    engine::RenderTexture* target = captureTarget();
+    if (!target) return false;
+    engine::RefPtr<engine::RenderTexture> keep(target);
+
+    // Open and wrong tiles show their coloured sprite in the capture grey; a wrong one keeps its
+    // faint opacity. Their state is put back once the image is drawn.
+    std::vector<Color3B> greys(palette.size());
+    for (size_t i = 0; i < palette.size(); ++i) greys[i] = captureGreyOf(palette[i]);
+    struct SavedSprite {
+        engine::BatchSprite* sprite;
+        Color3B colour;
+        uint8_t opacity;
+        bool visible;
+    };
+    std::vector<SavedSprite> saved;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const TileData& tile = tiles[i];
+        engine::BatchSprite* sprite = tile.colouredSprite;
+        if (doneFlags[i] || !sprite || tile.colour <= 0 || size_t(tile.colour) >= palette.size()) continue;
+        saved.push_back({sprite, sprite->getColor(), sprite->getOpacity(), sprite->isVisible()});
+        sprite->setColor(greys[size_t(tile.colour)]);
+        if (appliedColours[i] == 0) sprite->setOpacity(255);
+        sprite->setVisible(true);
+    }
+
+    // The layer alone, framed like the timelapse: its anchor is the grid's middle.
+    engine::SpriteBatchNode* layer = colouredLayer.get();
+    const Vec2 position = layer->getPosition();
+    const float scaleX = layer->getScaleX(), scaleY = layer->getScaleY();
+    const bool visible = layer->isVisible();
+    const PictureFrame frame = pictureFrame(float(kCaptureSide));
+    const float gridMiddle = float(columns_) * kTilePitch / 2;
+    layer->setScale(frame.scale);
+    layer->setPosition(Vec2(frame.scale * (float(cropLeft) * kTilePitch + gridMiddle) + frame.offset.x,
+                            frame.scale * (float(pictureHeight - cropTop) * kTilePitch - gridMiddle) + frame.offset.y));
+    layer->setVisible(true);
+    target->beginWithClear(1, 1, 1, 1);
+    target->visitNode(layer);
+    target->end();
+
+    layer->setScale(scaleX, scaleY);
+    layer->setPosition(position);
+    layer->setVisible(visible);
+    for (const SavedSprite& s : saved) {
+        s.sprite->setColor(s.colour);
+        s.sprite->setOpacity(s.opacity);
+        s.sprite->setVisible(s.visible);
+    }
+    return saveCapture(target, path, std::move(done));
+}
+
+bool GameMainScene::captureOldTx(const std::string& path, CaptureDone done) {
+    if (!hasGrid() || path.empty()) return false;
+    engine::RenderTexture* target = captureTarget();
+    if (!target) return false;
+    engine::RefPtr<engine::RenderTexture> keep(target);
+    engine::RefPtr<engine::DrawNode> node(engine::DrawNode::create());
+    if (!node) return false;
+
+    const PictureFrame frame = pictureFrame(float(kCaptureSide));
+    node->setAnchorPoint(Vec2(0.5f, 0.5f));
+    node->setScale(frame.scale);
+    node->setPosition(frame.offset);
+    const float w = float(pictureWidth) * kTilePitch, h = float(pictureHeight) * kTilePitch;
+    node->drawSolidRect(Vec2(0, 0), Vec2(w, h), Color4F(1, 1, 1, 1));
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            const size_t i = size_t(placeIndex(r, c));
+            const int colour = tiles[i].colour;
+            if (colour <= 0 || size_t(colour) >= palette.size()) continue;
+            const int applied = appliedColours[i];
+            const Color3B shown = doneFlags[i] && applied > 0 && size_t(applied) < palette.size()
+                                      ? palette[size_t(applied)]
+                                      : captureGreyOf(palette[size_t(colour)]);
+            const float x = float(cropLeft + c) * kTilePitch, top = float(pictureHeight - cropTop - r) * kTilePitch;
+            node->drawSolidRect(Vec2(x, top - kTilePitch), Vec2(x + kTilePitch, top), Color4F(shown));
+        }
+    }
+    target->beginWithClear(1, 1, 1, 1);
+    target->visitNode(node.get());
+    target->end();
+    return saveCapture(target, path, std::move(done));
+}
+
+bool GameMainScene::captureAndClearScene(const std::string& path) { return captureOld(path, nullptr); }
+
+// ---- timelapse ----------------------------------------------------------------------------------------
+
+void GameMainScene::startVideo() {
+    releaseVideoState_();
+    if (!hasGrid() || !engine::gl::hasCurrentContext()) return;
+
+    auto video = std::make_unique<TileVideoState>();
+    video->picture = std::make_unique<VideoPicture>(kCaptureSide);
+    video->canvas = CanvasNode::create(2);
+    if (!video->picture->valid() || !video->canvas) {
+        engine::log("GameMainScene: the timelapse cannot be drawn on this GL");
+        return;
+    }
+    const int records = int(std::min<size_t>(history.size(), INT_MAX));
+    video->recordsPerFrame = std::max(10, int((int64_t(records) + 99) / 100));
+    video->frameWidth = pictureWidth * int(kTilePitch);
+    video->frameHeight = pictureHeight * int(kTilePitch);
+    video->frame = pictureFrame(float(kCaptureSide));
+    video->paper = loadPaper();
+    CanvasNode& canvas = *video->canvas;
+    canvas.scale = video->frame.scale;
+    canvas.texture = video->paper->textureId != 0 ? video->paper.get() : nullptr;
+    reserveSquares(canvas, std::max(kSquaresPerPass, video->recordsPerFrame));
+
+    // The grey picture: white over the file's extent, every tile in the timelapse grey of its colour.
+    const engine::Mat4 matrix = pictureMatrix(*video);
+    canvas.drawSolidRect(Vec2(0, 0), Vec2(float(video->frameWidth), float(video->frameHeight)), Color4F(1, 1, 1, 1));
+    std::vector<Color4F> greys(palette.size());
+    for (size_t i = 0; i < palette.size(); ++i) greys[i] = videoGreyOf(palette[i]);
+    int squares = 1;
+    for (int r = 0; r < rows_; ++r) {
+        for (int c = 0; c < columns_; ++c) {
+            const int colour = tiles[size_t(placeIndex(r, c))].colour;
+            if (colour <= 0 || size_t(colour) >= palette.size()) continue;
+            const float x = float(cropLeft + c) * kTilePitch, top = float(pictureHeight - cropTop - r) * kTilePitch;
+            // From the bottom-left corner, so the pattern stands upright as on screen.
+            canvas.drawSolidRect(Vec2(x, top - kTilePitch), Vec2(x + kTilePitch, top), greys[size_t(colour)]);
+            if (++squares == kSquaresPerPass) {
+                video->picture->add(canvas, matrix);
+                squares = 0;
+            }
+        }
+    }
+    video->picture->add(canvas, matrix);
+
+    video->logo = loadLogo();
+    video->nextRecord = 0;
+    videoState = video.release();
+}
+
+bool GameMainScene::videoFrame() {
+    if (!hasGrid()) {
+        releaseVideoState_();
+        return true;
+    }
+    const int records = int(std::min<size_t>(history.size(), INT_MAX));
+    if (!videoState) {
+        startVideo();
+        if (!videoState) return true;
+    } else if (videoState->nextRecord < records) {
+        TileVideoState& video = *videoState;
+        const int end = int(std::min<int64_t>(records, int64_t(video.nextRecord) + video.recordsPerFrame));
+        for (int i = video.nextRecord; i < end; ++i) {
+            const ColourData& record = history[size_t(i)];
+            // Wrong steps, colours outside the palette and places without a tile draw nothing.
+            const int k = record.colourValue;
+            if (k <= 0 || size_t(k) >= palette.size()) continue;
+            const TileData* tile = tileAt(record.row, record.column);
+            if (!tile || tile->colour <= 0) continue;
+            const float x = float(cropLeft + record.column) * kTilePitch;
+            const float top = float(pictureHeight - cropTop - record.row) * kTilePitch;
+            video.canvas->drawSolidRect(Vec2(x, top - kTilePitch), Vec2(x + kTilePitch, top), Color4F(palette[size_t(k)]));
+        }
+        video.picture->add(*video.canvas, pictureMatrix(video));
+        video.nextRecord = end;
+    } else {
+        TileVideoState& video = *videoState;
+        const int f = video.nextRecord - records + 1;  // frames since the history ended
+        if (f > kFadeFrames + kLogoFrames) {
+            releaseVideoState_();
+            return true;
+        }
+        if (f > kFadeFrames) {
+            if (video.logo) video.logo->alpha = std::min(float(f - kFadeFrames) / kFadeFrames, 1.0f);
+        } else {
+            video.pictureAlpha = 1 - float(f) / kFadeFrames;
+        }
+        video.nextRecord += 1;
+    }
+
+    TileVideoState& video = *videoState;
+    glClearColor(1, 1, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const engine::Mat4 projection = frameProjection();
+    if (video.nextRecord < records + kFadeFrames + 1) video.picture->draw(projection, video.pictureAlpha);
+    if (video.logo && video.logo->alpha > 0) video.logo->draw(projection);
+    return false;
+}
 
 void GameMainScene::releaseVideoState_() {
     delete videoState;
     videoState = nullptr;
 }
+
+// ---- the share screen over a replay -----------------------------------------------------------------
+
+void GameMainScene::creatShareFormHandleUI(const std::string& picture, float drawingTime, int score) {
+    inputLocked = true;
+    cc::UIManager* ui = cc::UIManager::getInstance();
+    if (cc::UIBase* hud = ui->getFormByName(kHudForm, 0)) {
+        hud->stopActionByTag(kHudActionTag);
+        for (const char* name : kHiddenOnShare) {
+            if (cc::UIBase* control = hud->findChildByName(kHudForm, name)) control->setVisible(false);
+        }
+    }
+    showColourProcess();
+    // The share screen exists once its form data is among the assets; its code fills the form.
+    if (ui->getFormData(kShareForm)) {
+        cc::UIBase* form = ui->popUpFormByName(kShareForm);
+        if (form && shareFormFiller) shareFormFiller(form, picture, saveName, drawingTime, score);
+    }
+    if (ui->getPopUpForm(kGiftForm)) ui->removePopUpFormByName(kGiftForm);
+}
+
+// ---- members nothing in the game calls -------------------------------------------------------------
+
+void GameMainScene::createParticle(const Vec2& position, engine::FiniteTimeAction* then) {
+    engine::RefPtr<engine::FiniteTimeAction> next(then);
+    engine::ParticleSystemQuad* system = engine::ParticleSystemQuad::create(kParticleFile);
+    if (!system) return;
+    engine::Node* holder = engine::Node::create();
+    holder->setAnchorPoint(Vec2(0.5f, 0));
+    system->setPosition(position + Vec2(0, system->getContentSize().height / 2));
+    if (baseLayer) system->setScale(baseLayer->getScale());
+    system->setAutoRemoveOnFinish(true);
+    holder->addChild(system);
+    addChild(holder, 10);
+    const float duration = system->getDuration();
+    if (duration < 0) return;  // runs for ever
+    holder->runAction(engine::Sequence::create(engine::DelayTime::create(duration), engine::RemoveSelf::create()));
+    if (then) runAction(engine::Sequence::create(engine::DelayTime::create(duration), then));
+}
+
+int64_t GameMainScene::getCurrentTime() { return engine::wallClockWholeSeconds(); }

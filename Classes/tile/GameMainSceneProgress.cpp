@@ -232,6 +232,7 @@ void GameMainScene::restart() {
 void GameMainScene::clearScene() {
     if (!baseLayer) return;
     stopAllActions();
+    stopBoosters();
     if (qel::MainForm* hud = qel::GameDataManager::getInstance()->mainForm) hud->stopActionByTag(kHudGiftActionTag);
     completed = false;
     gestureReset = true;
@@ -329,6 +330,8 @@ void GameMainScene::onTileReplayTick() {
         tile.baseSprite->setVisible(true);
         if (tile.numberSprite) tile.numberSprite->setVisible(true);
     }
+    // Stopping every action also ends a booster run: drop its state with it.
     stopAllActions();
+    stopBoosters();
     setClickColor(selectedColour);
 }

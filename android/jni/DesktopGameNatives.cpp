@@ -1,13 +1,27 @@
 // Natives of the desktop host's org.qel.desktop.DesktopGame: the assets the build makes beside
-// the checked-in ones, and what the launcher reads of the open tile picture for its report and
-// its headless colouring. A phone's host has neither, so the phone's build leaves this file out.
+// the checked-in ones, what the launcher reads of the open tile picture for its report and its
+// headless colouring, and the off-screen frame buffer it binds around each drawFrame call to
+// write the timelapse frames as PNG files. A phone's host has none of this (its video encoder's
+// surface takes the frames), so the phone's build leaves this file out.
 #include <jni.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/platform/JniBridge.h"
 #include "engine/storage/FileUtils.h"
 #include "shell/TilePictureReport.h"
+#include "tile/OffscreenFrame.h"
+
+namespace {
+
+// The frame buffer of the timelapse frames; made at the first bind, freed by releaseVideoFrame.
+std::unique_ptr<OffscreenFrame>& videoFrame() {
+    static std::unique_ptr<OffscreenFrame> frame;
+    return frame;
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -36,5 +50,27 @@ JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopGame_openTiles(JNIEnv*
     if (!flat.empty()) env->SetFloatArrayRegion(out, 0, static_cast<jsize>(flat.size()), flat.data());
     return out;
 }
+
+JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopGame_bindVideoFrame(JNIEnv*, jclass, jint width,
+                                                                           jint height) {
+    std::unique_ptr<OffscreenFrame>& frame = videoFrame();
+    if (!frame || frame->width() != width || frame->height() != height) {
+        frame.reset();
+        frame = std::make_unique<OffscreenFrame>(width, height);
+    }
+    if (!frame->valid()) return JNI_FALSE;
+    frame->bind();
+    return JNI_TRUE;
+}
+
+JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopGame_writeVideoFrame(JNIEnv* env, jclass, jstring path) {
+    std::unique_ptr<OffscreenFrame>& frame = videoFrame();
+    if (!frame) return JNI_FALSE;
+    frame->unbind();
+    const std::string file = path ? engine::jniToUtf8(env, path) : std::string();
+    return !file.empty() && frame->writePng(file) ? JNI_TRUE : JNI_FALSE;
+}
+
+JNIEXPORT void JNICALL Java_org_qel_desktop_DesktopGame_releaseVideoFrame(JNIEnv*, jclass) { videoFrame().reset(); }
 
 }  // extern "C"

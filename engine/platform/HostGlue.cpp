@@ -1,5 +1,7 @@
 #include "engine/platform/HostGlue.h"
 
+#include "engine/platform/GLContextLoss.h"
+
 #include <cmath>
 
 #include "engine/base/Log.h"
@@ -73,6 +75,7 @@ void HostGlue::surfaceChanged(int width, int height) {
 }
 
 void HostGlue::surfaceDestroyed() {
+    forgetGLContextObjects();
     GLView::setCurrentSurface(nullptr);
     if (GLView* view = Director::getInstance()->getOpenGLView()) view->setSurface(nullptr);
 }

@@ -153,7 +153,7 @@ TEST_F(HostNatives, TileOnlyNativesReachTheHeldTileScene) {
 
     host::receiveGifts(2, 1);  // accepted by the scene
     host::startGuide();
-    EXPECT_TRUE(host::drawFrame());
+    EXPECT_FALSE(host::drawFrame());  // the first frame of the picture's timelapse
 
     host::clearScene();
     EXPECT_FALSE(scene->hasGrid());

@@ -195,6 +195,7 @@ TEST_F(TileScene, TheWholeGridCostsFourDrawCallsAndAnUnchangedFrameUploadsNothin
     GameMainScene* scene = openScene(std::string(TEST_ASSETS_DIR) + "pictures/sample.txt");
     ASSERT_TRUE(scene->hasGrid());
     ASSERT_GT(scene->tileCount, 100);
+    hideHudAroundPicture(scene);
     scene->numberLayer->setVisible(true);
     scene->numberLayer->setOpacity(255);
     step();

@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
 #include "qelCore/ui/UIScreen.h"
@@ -88,6 +89,30 @@ GameMainScene* TileTest::openScene(const std::string& pictureFile, const std::st
 
 void TileTest::step(int frames) {
     for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+}
+
+void TileTest::hideHudAroundPicture(GameMainScene* scene) {
+    engine::Node* holder = scene->pictureHolder.get();
+    engine::Node* form = holder ? holder->getParent() : nullptr;
+    if (!form || form == scene) return;
+    for (engine::Node* child : form->getChildren())
+        if (child != holder) child->setVisible(false);
+}
+
+void TileTest::stepBy(float dt, int frames) {
+    for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);
+}
+
+void TileTest::tapAt(const engine::Vec2& point, int touchId) {
+    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
+    events->touchesBeganAt({touchId}, {point});
+    events->touchesEndedAt({touchId}, {point});
+}
+
+void TileTest::press(const engine::Node* node, int touchId) {
+    ASSERT_NE(node, nullptr);
+    const engine::Size size = node->getContentSize();
+    tapAt(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)), touchId);
 }
 
 engine::Vec2 TileTest::worldOf(GameMainScene* scene, int row, int column) const {

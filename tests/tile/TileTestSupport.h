@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Math.h"
+#include "engine/core/Node.h"
 #include "engine/platform/JavaBridge.h"
 #include "support/TempDir.h"
 
@@ -42,10 +43,19 @@ struct TileTest : ::testing::Test {
                              bool deleteSave = false);
     // Frame steps of 1/60 s.
     void step(int frames = 1);
+    // Frame steps of dt seconds.
+    void stepBy(float dt, int frames = 1);
+    // A finger put down and lifted at a point of the screen (design units, bottom-left origin).
+    void tapAt(const engine::Vec2& point, int touchId = 0);
+    // A tap on the middle of a node (a HUD control) where it is drawn now.
+    void press(const engine::Node* node, int touchId = 0);
     // Sets the view's frame (the design stays 720 x 1280, fixed width).
     void setFrame(float width, float height);
     // World position of a grid place's tile.
     engine::Vec2 worldOf(GameMainScene* scene, int row, int column) const;
+    // Hides every control of the HUD but the picture's holder, so that a frame draws the picture
+    // alone.
+    void hideHudAroundPicture(GameMainScene* scene);
     // The getData calls made so far.
     std::vector<engine::RecordingJavaBackend::Call> getDataCalls() const { return java->callsTo("getData"); }
 };

@@ -493,6 +493,8 @@ TEST_F(TouchScript, LocksAndArmedBoostersGateTheGestures) {
         step(2);
         up(1, tileAt(10, 10));
         EXPECT_EQ(applied(10, 10), c.taps ? 1 : 0);
+        // An armed wand's fill runs to its end first (touches that begin meanwhile are ignored).
+        for (int i = 0; i < 120 && scene->boosterRun; ++i) step();
 
         down(1, tileAt(11, 11));
         step(6);

@@ -14,6 +14,8 @@ struct Drawing {
 
 // Tile images, paper textures with their previews, the dot texture and the logo.
 const std::vector<Drawing>& gameImages();
+// The colouring HUD's buttons, blocks, marks and panels, and the frames of its pop-up "item".
+const std::vector<Drawing>& hudImages();
 // The tutorial overlay (hand poses, bubble, skip button) and the preview page (placeholder and
 // the twenty plant previews).
 const std::vector<Drawing>& guideImages();

@@ -1,7 +1,7 @@
 // imagegen: draws the game's images from code.
 //
-//   imagegen <dir>             the game images (tiles, paper textures, previews, logo, tutorial,
-//                              preview page) into dir
+//   imagegen <dir>             the game images (tiles, paper textures, previews, logo, HUD,
+//                              tutorial, preview page) into dir
 //   imagegen --pictures <dir>  the drawings behind the sample tile pictures into dir
 #include <cstdio>
 #include <cstring>
@@ -11,7 +11,10 @@
 
 int main(int argc, char** argv) {
     if (argc == 2 && argv[1][0] != '-') {
-        return art::writeAll(art::gameImages(), argv[1]) && art::writeAll(art::guideImages(), argv[1]) ? 0 : 1;
+        return art::writeAll(art::gameImages(), argv[1]) && art::writeAll(art::hudImages(), argv[1]) &&
+                       art::writeAll(art::guideImages(), argv[1])
+                   ? 0
+                   : 1;
     }
     if (argc == 3 && std::strcmp(argv[1], "--pictures") == 0) {
         return art::writeAll(art::pictureSources(), argv[2]) ? 0 : 1;

@@ -29,8 +29,11 @@ import org.qel.host.HostRecorder;
  * two mirrored fingers for pinching) and minimising as going to the background; the picture keeps
  * its saved progress. Without a display, or with --headless, it draws into an off-screen surface:
  * it opens the picture afresh (its saved grid deleted), colours it to completion by tapping its
- * tiles through the engine's touch glue, asks for a capture, steps a fixed number of frames of
- * 1/60 s, prints a short report and exits. A colour is selected through the host activity's
+ * tiles through the engine's touch glue, asks for a capture, pulls the timelapse frames through
+ * {@code drawFrame} (as the phone's host does for its video encoder) into an off-screen 512 x 512
+ * frame buffer, steps a fixed number of frames of 1/60 s, prints a short report and exits. The
+ * capture and the frames are PNG files in the output folder (--output, default "output" in the
+ * writable directory): {@code <save name>.png} and {@code <save name>-timelapse/frame_0001.png} on. A colour is selected through the host activity's
  * {@code setClickColor}, which selects the first unfinished colour in the colouring HUD; each tap
  * is a touch that begins and ends at the centre of an open tile of that colour. When the first tap
  * colours nothing (the picture takes no taps) the run stops colouring and says so.
@@ -41,7 +44,8 @@ import org.qel.host.HostRecorder;
  *
  * <pre>
  *   java -cp host.jar org.qel.desktop.Launcher path/to/libgame.so [picture.txt] [--no-picture]
- *        [--headless] [--frames N] [--size WxH] [--assets DIR] [--writable DIR] [--language CODE]
+ *        [--headless] [--frames N] [--size WxH] [--assets DIR] [--writable DIR] [--output DIR]
+ *        [--language CODE]
  *
  * The assets are the checked-in folder (--assets, default "assets") and the folder the build
  * makes beside the library ("assets" next to libgame.so), which is searched first.
@@ -54,6 +58,10 @@ public final class Launcher {
     static final String SAMPLE_PICTURE = "pictures/sample.txt";
     /** Taps made between two frame steps while colouring headless. */
     static final int TAPS_PER_FRAME = 64;
+    /** Side of the timelapse frames in pixels. */
+    static final int VIDEO_SIDE = 512;
+    /** drawFrame calls after which a timelapse that never ends is given up. */
+    static final int MAX_VIDEO_FRAMES = 10_000;
 
     /** What to run. */
     public static final class Options {
@@ -70,6 +78,8 @@ public final class Launcher {
         public int height;
         public String assets = "assets";
         public String writable;
+        /** Where the headless run writes the capture and the timelapse frames; null: writable/output. */
+        public String output;
         public String language = Locale.getDefault().getLanguage();
 
         public static Options parse(String[] args) {
@@ -89,6 +99,7 @@ public final class Launcher {
                     }
                     case "--assets": o.assets = value(args, ++i, a); break;
                     case "--writable": o.writable = value(args, ++i, a); break;
+                    case "--output": o.output = value(args, ++i, a); break;
                     case "--language": o.language = value(args, ++i, a); break;
                     default:
                         if (a.startsWith("--") || o.picture != null) throw new IllegalArgumentException("unknown argument " + a);
@@ -142,6 +153,9 @@ public final class Launcher {
         public int taps;
         /** The capture's path once written, else what happened. */
         public String capture;
+        /** The timelapse frames written (headless runs), and where or what happened. */
+        public int timelapseFrames;
+        public String timelapse;
 
         /** The application launched, and the picture asked for opened. */
         public boolean ok() { return launched && (pictureFile == null || pictureOpen()); }
@@ -190,6 +204,7 @@ public final class Launcher {
                     now.get("wrong"), "true".equals(now.get("complete")) ? ", complete" : ""));
             if (colouring != null) line(sb, "colouring", colouring);
             if (capture != null) line(sb, "capture", capture);
+            if (timelapse != null) line(sb, "timelapse", timelapse);
         }
 
         private static void line(StringBuilder sb, String key, String value) {
@@ -212,7 +227,7 @@ public final class Launcher {
         } catch (IllegalArgumentException e) {
             System.err.println("desktop host: " + e.getMessage());
             System.err.println("usage: Launcher <libgame.so> [picture.txt] [--no-picture] [--headless] [--frames N]"
-                    + " [--size WxH] [--assets DIR] [--writable DIR] [--language CODE]");
+                    + " [--size WxH] [--assets DIR] [--writable DIR] [--output DIR] [--language CODE]");
             System.exit(2);
             return;
         }
@@ -285,7 +300,8 @@ public final class Launcher {
         if (report.launched) {
             long start = System.nanoTime();
             if (picture != null) openPicture(picture, !window, report);
-            if (window) runWindow(o, report); else runHeadless(o, report, writable);
+            if (window) runWindow(o, report);
+            else runHeadless(o, report, o.output != null ? Paths.get(o.output) : writable.resolve("output"));
             if (report.pictureFile != null) report.picture = pictureReport();
             report.wallSeconds = (System.nanoTime() - start) / 1e9;
             report.state = parseState(DesktopEngine.engineState());
@@ -295,10 +311,21 @@ public final class Launcher {
         return report;
     }
 
-    private static void runHeadless(Options o, Report report, Path writable) {
+    private static void runHeadless(Options o, Report report, Path output) {
         if (report.pictureOpen()) {
             colourByTapping(report);
-            requestCapture(report, writable.toAbsolutePath().resolve(report.saveName + ".png"));
+            Path folder = output.toAbsolutePath();
+            try {
+                Files.createDirectories(folder);
+            } catch (IOException e) {
+                report.capture = "no output folder " + folder + ": " + e.getMessage();
+                report.timelapse = report.capture;
+                folder = null;
+            }
+            if (folder != null) {
+                requestCapture(report, folder.resolve(report.saveName + ".png"));
+                writeTimelapse(report, folder.resolve(report.saveName + "-timelapse"));
+            }
         }
         int frames = o.frames != null ? o.frames : 180;
         step(report, frames);
@@ -418,6 +445,46 @@ public final class Launcher {
         report.capture = HostRecorder.callsTo("onPictureComplete").size() > before && Files.isRegularFile(path)
                 ? path.toString()
                 : "asked for " + path + "; no file written";
+    }
+
+    /**
+     * Pulls the timelapse as the phone's host does, one drawFrame call at a time until it answers
+     * true, each into the off-screen frame buffer, and keeps every frame drawn as
+     * frame_0001.png, frame_0002.png, ... in the folder (frames of an earlier run are removed).
+     */
+    static void writeTimelapse(Report report, Path folder) {
+        try {
+            Files.createDirectories(folder);
+            try (java.util.stream.Stream<Path> old = Files.list(folder)) {
+                for (Path p : (Iterable<Path>) old::iterator) {
+                    String name = p.getFileName().toString();
+                    if (name.startsWith("frame_") && name.endsWith(".png")) Files.delete(p);
+                }
+            }
+        } catch (IOException e) {
+            report.timelapse = "no timelapse folder " + folder + ": " + e.getMessage();
+            return;
+        }
+        int pulled = 0;
+        boolean done = false;
+        String problem = null;
+        while (pulled < MAX_VIDEO_FRAMES) {
+            if (!DesktopGame.bindVideoFrame(VIDEO_SIDE, VIDEO_SIDE)) {
+                problem = "no off-screen frame buffer";
+                break;
+            }
+            done = HostActivity.drawFrame();
+            String path = done ? null : folder.resolve(String.format(Locale.ROOT, "frame_%04d.png", pulled + 1)).toString();
+            boolean written = DesktopGame.writeVideoFrame(path);
+            if (done) break;
+            pulled++;
+            if (written) report.timelapseFrames++;
+            else if (problem == null) problem = "cannot write " + path;
+        }
+        DesktopGame.releaseVideoFrame();
+        if (!done && problem == null) problem = "drawFrame did not finish in " + MAX_VIDEO_FRAMES + " frames";
+        report.timelapse = String.format(Locale.ROOT, "%d frames of %d x %d in %s", report.timelapseFrames,
+                VIDEO_SIDE, VIDEO_SIDE, folder) + (problem != null ? " (" + problem + ")" : "");
     }
 
     private static void runWindow(Options o, Report report) {

@@ -148,7 +148,7 @@ public final class HostNativesTest {
 
             HostActivity.receiveGifts(2, 1);
             HostActivity.capture(shot);
-            Check.isTrue(HostActivity.drawFrame(), "drawFrame answers the scene's video state");
+            Check.isTrue(!HostActivity.drawFrame(), "drawFrame draws the first frame of the picture's timelapse");
             steps(2);
             Check.isTrue(NativesProbe.tileSceneRunning(), "the scene still runs");
 

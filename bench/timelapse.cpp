@@ -1,0 +1,250 @@
+// Timelapse frames and the capture of a 500 x 500 tile picture (250,000 tiles, 24 colours) whose
+// history colours every tile once, drawn headless into a 512 x 512 frame buffer of its own, as
+// the desktop host pulls them. glFinish ends every iteration, so the GL work is counted.
+//
+//   BM_ClearTarget          the reference: binding the 512 x 512 target and clearing it white.
+//   BM_TimelapseFrame       one building frame: 2,500 records (the most a frame draws for this
+//                           history) into the video's picture, then the frame. Goal: well under
+//                           the 16.7 ms of a 60 fps frame, and no allocation per frame
+//                           (allocs_per_frame counts operator new; canvas_growths the canvas's
+//                           vertex list growing).
+//   BM_TimelapseFadeFrame   a frame of the fade: the picture as one quad at half opacity.
+//   BM_TimelapseStart       the video's first frame: the grey picture of every tile.
+//   BM_Capture              GameMainScene::captureOld of the coloured picture: the coloured
+//                           layer drawn into a 512 x 512 texture, read back and written as PNG.
+#include <GLES2/gl2.h>
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <atomic>
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/render/EglContext.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/Settings.h"
+#include "qelCore/ui/UIScreen.h"
+#include "shell/GameDataManager.h"
+#include "tile/GameMainScene.h"
+#include "tile/OffscreenFrame.h"
+#include "tile/TileVideo.h"
+
+// Every operator new of the program is counted (GL drivers allocate with malloc, not counted).
+// GCC cannot see that these replace the global pair, hence its mismatch warning.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+static std::atomic<size_t> allocations{0};
+void* operator new(size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr int kSide = 500;
+constexpr int kColours = 24;
+
+std::string pictureText() {
+    std::string text = "line " + std::to_string(kSide) + " " + std::to_string(kSide) + "\n";
+    text.reserve(size_t(kSide) * kSide * 3);
+    for (int r = 0; r < kSide; ++r) {
+        for (int c = 0; c < kSide; ++c) {
+            text += std::to_string((r * 7 + c * 3) / 11 % kColours + 1);
+            text += ' ';
+        }
+        text += '\n';
+    }
+    text += "line " + std::to_string(kColours) + "\n";
+    char line[32];
+    for (int k = 1; k <= kColours; ++k) {
+        std::snprintf(line, sizeof line, "#%02X%02X%02XFF %d\n", (k * 53) % 256, (k * 97) % 256, (k * 151) % 256, k);
+        text += line;
+    }
+    return text;
+}
+
+struct Environment {
+    std::unique_ptr<engine::EglContext> context;
+    std::unique_ptr<OffscreenFrame> target;
+    std::string dir;
+    GameMainScene* scene = nullptr;
+
+    Environment() {
+        context = engine::EglContext::create(64, 64);
+        if (!context) return;
+        char pattern[] = "/tmp/timelapse_bench_XXXXXX";
+        const char* made = mkdtemp(pattern);
+        if (!made) return;
+        dir = std::string(made) + "/";
+        engine::FileUtils* files = engine::FileUtils::getInstance();
+        files->setWritablePath(dir);
+        files->setAssetsPath(BENCH_ASSETS_DIR);
+        files->setSearchPaths({BENCH_BUILD_ASSETS_DIR, BENCH_ASSETS_DIR});
+        cc::UIScreen::setNotchQuery([] { return false; });
+        engine::UserDefault::getInstance()->reload();
+        qel::GameDataManager::getInstance()->reload();
+        files->writeStringToFile(pictureText(), dir + "picture.txt");
+
+        engine::Director* director = engine::Director::getInstance();
+        engine::GLView* view = engine::GLView::create("timelapse-bench");
+        view->setSurface(context.get());
+        view->setFrameSize(720, 1280);
+        view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+        director->setOpenGLView(view);
+        scene = GameMainScene::createScene();
+        director->replaceScene(scene);
+        if (!scene->initTileMap(dir + "picture.txt", "bench", false)) {
+            scene = nullptr;
+            return;
+        }
+        scene->setTileMapPosition(0, 0, true);
+        // Every tile coloured once, in the order of the grid: the history of a finished picture.
+        for (int r = 0; r < scene->gridRows(); ++r) {
+            for (int c = 0; c < scene->gridColumns(); ++c) {
+                const int colour = scene->tiles[size_t(scene->placeIndex(r, c))].colour;
+                if (colour <= 0) continue;
+                scene->clickColour(colour, r, c);
+                scene->history.push_back({r, c, colour, false, false});
+            }
+        }
+        director->mainLoop(1.0f / 60.0f);
+        target = std::make_unique<OffscreenFrame>(GameMainScene::kCaptureSide, GameMainScene::kCaptureSide);
+    }
+    void shutDown() {
+        target.reset();
+        engine::Director::getInstance()->end();
+        if (!dir.empty()) engine::FileUtils::getInstance()->removeDirectory(dir);
+        dir.clear();
+    }
+    bool ready(benchmark::State& state) const {
+        if (!context) state.SkipWithError("no EGL context");
+        else if (!scene) state.SkipWithError("the picture did not open");
+        else if (!target || !target->valid()) state.SkipWithError("no 512 x 512 frame buffer");
+        else return true;
+        return false;
+    }
+    // One drawFrame call into the target, finished.
+    bool pull() {
+        target->bind();
+        const bool done = scene->videoFrame();
+        target->unbind();
+        glFinish();
+        return done;
+    }
+};
+
+Environment& environment() {
+    static Environment e;
+    return e;
+}
+
+void BM_ClearTarget(benchmark::State& state) {
+    Environment& e = environment();
+    if (!e.ready(state)) return;
+    for (auto _ : state) {
+        e.target->bind();
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        e.target->unbind();
+        glFinish();
+    }
+}
+BENCHMARK(BM_ClearTarget)->Unit(benchmark::kMillisecond);
+
+void BM_TimelapseFrame(benchmark::State& state) {
+    Environment& e = environment();
+    if (!e.ready(state)) return;
+    e.pull();  // the grey picture
+    TileVideoState* video = e.scene->videoState;
+    if (!video) return state.SkipWithError("no video");
+    const int records = int(e.scene->history.size());
+    const int capacity = video->canvas->triangleCapacity;
+    size_t frames = 0, allocated = 0;
+    for (auto _ : state) {
+        if (video->nextRecord >= records) {
+            state.PauseTiming();
+            video->nextRecord = 0;  // build again over the same picture: every frame a building one
+            state.ResumeTiming();
+        }
+        const size_t before = allocations.load(std::memory_order_relaxed);
+        e.pull();
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    state.counters["records_per_frame"] = video->recordsPerFrame;
+    state.counters["allocs_per_frame"] = double(allocated) / double(frames ? frames : 1);
+    state.counters["canvas_growths"] = video->canvas->triangleCapacity != capacity ? 1 : 0;
+    while (!e.pull()) {
+    }
+}
+BENCHMARK(BM_TimelapseFrame)->Unit(benchmark::kMillisecond);
+
+void BM_TimelapseFadeFrame(benchmark::State& state) {
+    Environment& e = environment();
+    if (!e.ready(state)) return;
+    e.pull();
+    TileVideoState* video = e.scene->videoState;
+    if (!video) return state.SkipWithError("no video");
+    const int records = int(e.scene->history.size());
+    size_t frames = 0, allocated = 0;
+    for (auto _ : state) {
+        video->nextRecord = records + 9;  // the tenth fading frame, again and again
+        const size_t before = allocations.load(std::memory_order_relaxed);
+        e.pull();
+        allocated += allocations.load(std::memory_order_relaxed) - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(allocated) / double(frames ? frames : 1);
+    while (!e.pull()) {
+    }
+}
+BENCHMARK(BM_TimelapseFadeFrame)->Unit(benchmark::kMillisecond);
+
+void BM_TimelapseStart(benchmark::State& state) {
+    Environment& e = environment();
+    if (!e.ready(state)) return;
+    for (auto _ : state) {
+        e.pull();  // a new video: the grey picture of all 250,000 tiles
+        state.PauseTiming();
+        delete e.scene->videoState;  // the next iteration starts afresh
+        e.scene->videoState = nullptr;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TimelapseStart)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_Capture(benchmark::State& state) {
+    Environment& e = environment();
+    if (!e.ready(state)) return;
+    const std::string path = e.dir + "capture.png";
+    bool written = true;
+    for (auto _ : state) {
+        written = e.scene->captureOld(path, nullptr) && written;
+        glFinish();
+        state.PauseTiming();
+        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);  // its completion
+        state.ResumeTiming();
+    }
+    if (!written) state.SkipWithError("the capture was not written");
+}
+BENCHMARK(BM_Capture)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    environment().shutDown();
+    benchmark::Shutdown();
+    return 0;
+}

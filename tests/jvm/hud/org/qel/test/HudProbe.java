@@ -1,0 +1,43 @@
+package org.qel.test;
+
+/**
+ * Natives of the test library (tests/jvm/hud/HudProbeNatives.cpp), linked against the loaded
+ * libgame.so: where the colouring HUD's controls are on the screen, its labels, and the booster
+ * state of the game data and the tile scene.
+ */
+final class HudProbe {
+    private HudProbe() {}
+
+    /** Loads libgame.so (args[0]) and then the test library (args[1]). */
+    static void load(String[] args) {
+        System.load(args[0]);
+        System.load(args[1]);
+    }
+
+    /** Frame pixels {x, y} of the middle of a control of form "game" or of an open pop-up; empty when hidden or missing. */
+    static native float[] controlAt(String form, String name);
+
+    /** Frame pixels {x, y} of a colour's block in the palette bar; empty when there is none. */
+    static native float[] blockAt(int colour);
+
+    /** The text of a HUD label ("or10", "or11", "or37"). */
+    static native String labelText(String name);
+
+    /** {wand armed, bomb armed, running, wands, bombs, uses in this picture, HUD's selected colour}. */
+    static native int[] boosterState();
+
+    static native boolean popUpOpen(String name);
+
+    static native boolean completionShown();
+
+    /** The picture counts as opened from the find mission under the picture key, with that progress. */
+    static native void openedFromFind(String key, float progress);
+
+    static native boolean fromFind();
+
+    static native int settingInt(String key, int fallback);
+
+    static native boolean settingBool(String key);
+
+    static native float settingFloat(String key, float fallback);
+}
