@@ -145,8 +145,7 @@ MainForm::MainForm(cc::CustomControlCreateFuncParameters&& params) {
     if (cc::UIBase* bomb = control_(kBombButton))
         bomb->setTouchEndCallback([this](cc::UIBase*) { onBoosterTapped_(GameMainScene::kBombItem); });
 
-    // The texture panel wires the texture button from this list when it is built.
-    TexManager::getInstance()->load([](std::vector<TexItem>& items) { textureList = items; });
+    TexManager::getInstance()->load([this](std::vector<TexItem>& items) { onTexturesLoaded_(items); });
 
     if (backButton) {
         backButton->setPositionY(backButton->getPositionY() - 40);
@@ -446,12 +445,6 @@ void MainForm::closeTexturePanel_() {
 
 // ---- the gift offer ------------------------------------------------------------------------------
 
-void MainForm::runCheckGiftAction_() {
-    if (cc::UIBase* gift = control_(kGiftButton)) gift->setVisible(false);
-    stopActionByTag(kGiftCheckTag);
-    // The periodic check and the gift button's ring come with the gift offer.
-}
-
 void MainForm::askForGift_(bool) {
     if (!rewardVideoReady()) {
         engine::javaCallStaticVoid(kSdkBridgeClass, "toast", "(Ljava/lang/String;)V", {kNoRewardToast});
@@ -466,11 +459,6 @@ void MainForm::drawLottery_() {
     if (amount < 1) amount = engine::randomInt(2, 4);
     giftAmount = 0;
     GameDataManager::getInstance()->receiveGifts({{GameMainScene::kBombItem, amount}, {GameMainScene::kWandItem, amount}}, true);
-}
-
-void MainForm::receiveGift(GiftList gifts) {
-    // The gift-box animation comes with the gift offer; the counts show the new boosters at once.
-    for (const auto& gift : gifts) onItemUsed(gift.first);
 }
 
 }  // namespace qel

@@ -20,10 +20,9 @@
 // The pop-up "item" shows a booster's first-use animation in its animation box "or2"; its
 // button "or3" closes it.
 //
-// The gift offer (the 90 s check, the gift button's ring and the gift-box animation) and the
-// texture panel plug into this form later: until then runCheckGiftAction_ only hides the gift
-// button, receiveGift only refreshes the counts, and the controls that close an open texture panel
-// first find no panel to close (the texture button has no callback yet).
+// The gift offer (the 90 s check, the gift button's ring and the gift-box animation) lives in
+// GiftOffer.cpp, the texture panel (the texture button's toggle, the pooled texture rows and the
+// unlock through "ask_gift") in TexturePanel.cpp.
 //
 // Engine thread only.
 #include <set>
@@ -97,15 +96,34 @@ public:
     // A restart: every colour open again, no selection, the gift check again, the host told.
     void onRestart();
 
-    // ---- the gift offer ----
-    // Hides the gift button and restarts the check for a gift (action tag 1 on the form).
+    // ---- the gift offer (GiftOffer.cpp) ----
+    // Hides the gift button and restarts the check for a gift (action tag 1 on the form): every
+    // 90 s, when a rewarded video is ready, the gift is shown.
     void runCheckGiftAction_();
+    // Shows the gift: a random 2 to 4 on offer and a ring that empties in 8 s, then hides it.
+    void createGiftUI();
     // Asks the host for a rewarded video that grants boosters, or shows "No reward ads".
     void askForGift_(bool fromGiftButton);
     // The reward: the amount on offer (a random 2 to 4 when none is shown) of bombs and of wands.
     void drawLottery_();
     // Boosters were granted: plays the gift animation, which refreshes the counts.
     void receiveGift(GiftList gifts);
+
+    // ---- the texture panel (TexturePanel.cpp) ----
+    // The paper textures from qel::TexManager::load become textureList, and the texture button
+    // gets the panel toggle.
+    void onTexturesLoaded_(std::vector<TexItem>& items);
+    // The texture button's touch-end callback: opens the panel (made on first use), or closes it.
+    void toggleTexturePanel_();
+    // A pooled row of the panel's list, and its binding to an item of textureList.
+    cc::UIBase* createTextureRow_();
+    void bindTextureRow_(cc::UIBase* row, int index);
+    // A row tapped: a free texture becomes current; a locked one asks for a video ("ask_gift").
+    void onTextureRowTapped_(cc::UIBase* row);
+    // The unlock button of "ask_gift" for textureList's item at index.
+    void askTextureUnlock_(int index);
+    // The video for item index was watched: the texture is unlocked and becomes current.
+    void onTextureRewarded_(int index);
 
     // ---- state for the scene and the tests ----
     const std::vector<engine::Color3B>& getPalette() const { return palette; }
@@ -167,6 +185,10 @@ private:
     // An open texture panel is closed first by the controls that act on the picture.
     void closeTexturePanel_();
     void deselectBlock_();
+    // One step of the gift's countdown ring.
+    void giftRingTick_();
+    // The gift-box animation is over: the icons fly to their buttons.
+    void flyGiftIcons_(GiftList gifts);
 
     std::set<int> doneColours_;
     engine::Vec2 paletteHome_;

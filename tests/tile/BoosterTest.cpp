@@ -337,6 +337,7 @@ TEST_F(Booster, GiftsAddInOrderAndSave) {
     scene->receiveGifts(2, 3);
     EXPECT_EQ(data->wandCount, 9);
     EXPECT_EQ(data->bombCount, 11);
+    step(90);  // the gift-box animation and the icons' flight come before the counts
     EXPECT_EQ(hudLabel("or10"), "9");
     EXPECT_EQ(hudLabel("or11"), "11");
 

@@ -16,6 +16,7 @@
 #include "engine/nodes/DrawNode.h"
 #include "qelCore/animation/ClipAniPlayer.h"
 #include "qelCore/ui/controls/UILabelBase.h"
+#include "qelCore/ui/controls/UIListView.h"
 #include "support/GLTestSupport.h"
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
@@ -28,6 +29,8 @@
 #include "tile/GameGuideManager.h"
 #include "tile/GameMainScene.h"
 #include "tile/GuideForm.h"
+#include "tile/MainForm.h"
+#include "tile/TexManager.h"
 #include "tile/TilePictureOpener.h"
 
 using engine::Vec2;
@@ -129,6 +132,22 @@ struct GuideRun : tiletest::TileTest {
         for (int row = 24; row <= 26; ++row) drag({{row, 23}, {row, 24}, {row, 25}});
         ASSERT_EQ(guide()->stepIndex, 4);
     }
+    // The texture button through its hole; the step moves on once the panel's slide ends.
+    void toRowStep() {
+        toTextureStep();
+        tap(form()->getHoles()[0]);
+        step(15);
+        ASSERT_EQ(guide()->stepIndex, 5);
+    }
+    qel::MainForm* hud() const { return qel::GameDataManager::getInstance()->mainForm; }
+    cc::UIBase* textureRow(int index) const {
+        auto* list = hud()->texturePanel->findChildByName<cc::UIListView*>("game", "or30");
+        return list ? list->getItemByIndexInPoolMode(index) : nullptr;
+    }
+    static Vec2 centreOf(const cc::UIBase* c) {
+        const engine::Rect r = c->getWorldRect();
+        return Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
+    }
 
     // The holes as cells: each rectangle pair back in grid places.
     std::vector<Cell> holeCells() const {
@@ -156,7 +175,7 @@ struct GuideRun : tiletest::TileTest {
 
 }  // namespace
 
-TEST_F(GuideRun, FullRunThroughTheDrag) {
+TEST_F(GuideRun, FullRun) {
     openAndStart();
     EXPECT_TRUE(scene->guideActive);
     EXPECT_FALSE(qel::host::isGuideComplete());
@@ -227,8 +246,48 @@ TEST_F(GuideRun, FullRunThroughTheDrag) {
     EXPECT_EQ(guide()->stepIndex, 4);
     EXPECT_EQ(guide()->stepCounter, 1);
     EXPECT_EQ(guide()->stepTarget, 1);
+
+    // The texture button step: a circle hole over the HUD's texture button.
+    cc::UIBase* button = hud()->findChildByName("game", "or34");
+    ASSERT_EQ(form()->getHoleCount(), 2);
+    EXPECT_TRUE(form()->isCircleHoles());
+    EXPECT_EQ(form()->getHoles()[0], centreOf(button));
+    EXPECT_FLOAT_EQ(form()->getHoles()[1].x, button->getWorldRect().size.width / 2);
+    // A tap beside the hole reaches nothing.
+    tap(Vec2(360, 900));
+    EXPECT_TRUE(hud()->texturePanelClosed);
+    // The button through the hole: the panel opens, and the step moves on when its slide ends.
+    tap(centreOf(button));
+    EXPECT_FALSE(hud()->texturePanelClosed);
+    EXPECT_EQ(guide()->stepIndex, 4);
+    step(15);
+    EXPECT_EQ(guide()->stepIndex, 5);
+
+    // The texture row step: a circle hole over row 1 of the panel.
+    cc::UIBase* wood = textureRow(1);
+    ASSERT_TRUE(wood);
+    EXPECT_EQ(form()->getHoles()[0], centreOf(wood));
+    // Another row does not count (and is outside the hole).
+    tap(centreOf(textureRow(0)));
+    EXPECT_EQ(guide()->stepIndex, 5);
     EXPECT_TRUE(guideEvents().empty());
     EXPECT_FALSE(storedComplete());
+    tap(centreOf(wood));
+    EXPECT_EQ(qel::TexManager::getInstance()->current, "tex/wood_.png");
+    EXPECT_EQ(guide()->stepIndex, 0);
+    EXPECT_TRUE(hud()->texturePanelClosed);  // the panel slides away
+
+    // The closing message, then a touch closes the overlay and selects colour 1.
+    EXPECT_TRUE(guide()->completed);
+    EXPECT_TRUE(storedComplete());
+    EXPECT_TRUE(qel::host::isGuideComplete());
+    EXPECT_EQ(guideEvents(), (std::vector<engine::JavaArgs>{{"Guide", "complete", "complete", 1}}));
+    EXPECT_EQ(form()->bubbleLabel->getString(), "Well done! Tap to start colouring");
+    step(32);
+    ASSERT_TRUE(form()->isClosable());
+    tap(Vec2(360, 640));
+    EXPECT_FALSE(form());
+    EXPECT_EQ(scene->selectedColour, 1);
 }
 
 TEST_F(GuideRun, TouchesInsideAHoleReachTheSceneOthersDoNot) {
@@ -280,11 +339,8 @@ TEST_F(GuideRun, PinchTargets) {
 
 TEST_F(GuideRun, ClosingMessageThenATouchClosesTheOverlay) {
     openAndStart();
-    toTextureStep();
-    // The texture panel moves the last two steps on (its slide, then its row 1).
-    guide()->nextStep();
-    EXPECT_EQ(guide()->stepIndex, 5);
-    guide()->nextStep();
+    toRowStep();
+    tap(centreOf(textureRow(1)));
     EXPECT_EQ(guide()->stepIndex, 0);
     EXPECT_TRUE(guide()->completed);
     EXPECT_FALSE(scene->guideActive);
@@ -328,7 +384,10 @@ TEST_F(GuideRun, SkipAtEveryStep) {
         if (at >= 4) {
             for (int row = 24; row <= 26; ++row) drag({{row, 23}, {row, 24}, {row, 25}});
         }
-        if (at >= 5) guide()->nextStep();
+        if (at >= 5) {
+            tap(form()->getHoles()[0]);
+            step(15);
+        }
         ASSERT_EQ(guide()->stepIndex, at);
         java->clearCalls();
         engine::UserDefault::getInstance()->setBoolForKey("_g_s_y_", false);
@@ -556,7 +615,10 @@ TEST_F(GuideRun, StepsShowTheirTextHandAndBubble) {
         if (s.step == 4) {
             for (int row = 24; row <= 26; ++row) drag({{row, 23}, {row, 24}, {row, 25}});
         }
-        if (s.step == 5) guide()->nextStep();
+        if (s.step == 5) {
+            tap(form()->getHoles()[0]);
+            step(15);
+        }
         ASSERT_EQ(guide()->stepIndex, s.step);
         qel::GuideForm* overlay = form();
         EXPECT_EQ(overlay->bubbleLabel->getString(), s.text);
@@ -565,7 +627,7 @@ TEST_F(GuideRun, StepsShowTheirTextHandAndBubble) {
         EXPECT_NEAR(overlay->bubble->getPositionY(), overlay->bubbleLabel->getPositionY() - 1000 + s.rise, 1e-3);
     }
     // The closing message rises by 200 from the same start.
-    guide()->nextStep();
+    tap(centreOf(textureRow(1)));
     step(40);
     EXPECT_EQ(form()->bubbleLabel->getString(), "Well done! Tap to start colouring");
     EXPECT_NEAR(form()->bubble->getPositionY(), form()->bubbleLabel->getPositionY() - 800, 1e-3);

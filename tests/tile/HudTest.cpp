@@ -442,6 +442,7 @@ TEST_F(Hud, AtZeroABoosterButtonAsksForARewardedVideo) {
         EXPECT_EQ(data->wandCount - wandsBefore, added);
         EXPECT_EQ(engine::UserDefault::getInstance()->getIntegerForKey(wand ? "_w_d_" : "_b_b_", -1),
                   wand ? data->wandCount : data->bombCount);
+        step(90);  // the gift-box animation and the icons' flight come before the counts
         EXPECT_EQ(labelText(wand ? "or10" : "or11"), std::to_string(wand ? data->wandCount : data->bombCount));
         EXPECT_EQ(actionOf(control(button)), wand ? hud()->wandReadyAction : hud()->bombReadyAction);
     }

@@ -19,6 +19,8 @@ const std::vector<Drawing>& hudImages();
 // The tutorial overlay (hand poses, bubble, skip button) and the preview page (placeholder and
 // the twenty plant previews).
 const std::vector<Drawing>& guideImages();
+// The gift offer (ring, booster icon, video badge) and the pop-up "ask_gift".
+const std::vector<Drawing>& giftImages();
 // Large drawings that pic2tile turns into the sample tile pictures.
 const std::vector<Drawing>& pictureSources();
 

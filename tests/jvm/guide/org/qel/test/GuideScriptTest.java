@@ -112,6 +112,12 @@ public final class GuideScriptTest {
         for (int[][] row : DRAG_ROWS) drag(row);
     }
 
+    static void toRowStep() {
+        toTextureStep();
+        tap(GuideProbe.textureButton());
+        steps(15);
+    }
+
     public static void main(String[] args) throws Exception {
         GuideProbe.load(args);
         Path writable = Files.createTempDirectory("guide-scripts");
@@ -184,12 +190,44 @@ public final class GuideScriptTest {
             Check.isTrue(guideEvents().isEmpty(), "no analytics yet");
         });
 
+        Check.run("the texture button and row 1 move on; the closing message; a touch closes", () -> {
+            openAndStart();
+            toTextureStep();
+            float[] button = GuideProbe.textureButton();
+            float[] holes = GuideProbe.holes();
+            Check.isTrue(button.length == 2 && holes.length == 5 && holes[4] == 1, "a circle hole at the texture button");
+            Check.isTrue(Math.abs(holes[0] - button[0]) < 1e-3 && Math.abs(holes[1] - button[1]) < 1e-3, "centred on it");
+            tap(button);
+            Check.equal(4, step(), "the panel slides first");
+            steps(15);
+            Check.equal(5, step(), "the texture row step after the slide");
+            float[] row = GuideProbe.textureRow(1);
+            holes = GuideProbe.holes();
+            Check.isTrue(row.length == 2 && Math.abs(holes[0] - row[0]) < 1e-3, "a circle hole at row 1");
+            Check.isTrue(!HostActivity.isGuideComplete(), "not complete before the row");
+            tap(row);
+            float[] s = state();
+            Check.isTrue(s[0] == 0 && s[3] == 1 && s[4] == 0, "complete: " + java.util.Arrays.toString(s));
+            Check.isTrue(HostActivity.isGuideComplete(), "isGuideComplete");
+            Check.equal(List.of(List.of("Guide", "complete", "complete", 1)), guideEvents(), "the complete event");
+            Check.isTrue(s[6] == 1 && s[7] == 0, "the closing message shows, not closable yet");
+            tap(at(360, 640));
+            Check.equal(1f, state()[6], "a touch before the bubble arrives does nothing");
+            steps(32);
+            Check.equal(1f, state()[7], "closable once the bubble arrived");
+            tap(at(360, 640));
+            Check.equal(0f, state()[6], "the touch closed the overlay");
+            Check.equal(1, (int) state()[5], "colour 1 selected");
+            Check.equal(1, guideEvents().size(), "one event only");
+        });
+
         Check.run("a skip at each step sends skip and remembers the tutorial", () -> {
-            for (int at = 1; at <= 4; at++) {
+            for (int at = 1; at <= 5; at++) {
                 openAndStart();
                 if (at == 2) toTapStep();
                 if (at == 3) toDragStep();
                 if (at == 4) toTextureStep();
+                if (at == 5) toRowStep();
                 Check.equal(at, step(), "at step " + at);
                 tap(GuideProbe.skipButton());
                 float[] s = state();

@@ -237,6 +237,7 @@ public final class HudBoostersTest {
             Check.isTrue(granted >= 2 && granted <= 4, "2 to 4 wands granted, got " + granted);
             Check.equal(4 + granted, s[4], "as many bombs");
             Check.equal(granted + "," + (4 + granted) + ",true,true", settings(), "stored");
+            frames(90);  // the gift-box animation and the icons' flight come before the counts
             Check.equal(String.valueOf(granted), HudProbe.labelText("or10"), "the wand button counts again");
             HostRecorder.answerRewardsAtOnce(null);
         });
@@ -267,6 +268,7 @@ public final class HudBoostersTest {
             Check.equal(s[3] + 2, t[3], "two wands more");
             Check.equal(s[4] + 3, t[4], "three bombs more");
             Check.equal(t[3] + "," + t[4] + ",true,true", settings(), "stored");
+            frames(90);  // the gift-box animation and the icons' flight come before the counts
             Check.equal(String.valueOf(t[3]), HudProbe.labelText("or10"), "wand label");
             Check.equal(String.valueOf(t[4]), HudProbe.labelText("or11"), "bomb label");
             HostActivity.receiveGifts(-3, 0);
