@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/storage/Settings.h"
 #include "qelCore/ui/UIManager.h"
 #include "qelCore/ui/controls/UIListView.h"
 #include "shell/GameDataManager.h"
@@ -95,6 +96,11 @@ JNIEXPORT jfloatArray JNICALL Java_org_qel_test_GuideProbe_textureRow(JNIEnv* en
     qel::MainForm* hud = qel::GameDataManager::getInstance()->mainForm;
     auto* list = hud ? hud->findChildByName<cc::UIListView*>("game", "or30") : nullptr;
     return centreOf(env, list ? list->getItemByIndexInPoolMode(index) : nullptr);
+}
+
+// The settings store's "_g_s_y_" (false when missing).
+JNIEXPORT jboolean JNICALL Java_org_qel_test_GuideProbe_storedComplete(JNIEnv*, jclass) {
+    return engine::UserDefault::getInstance()->getBoolForKey("_g_s_y_", false) ? JNI_TRUE : JNI_FALSE;
 }
 
 }  // extern "C"

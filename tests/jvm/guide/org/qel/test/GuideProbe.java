@@ -37,4 +37,7 @@ final class GuideProbe {
 
     /** Centre {x, y} of the texture panel's row bound to an item; empty when none is. */
     static native float[] textureRow(int index);
+
+    /** The settings store's "_g_s_y_". */
+    static native boolean storedComplete();
 }

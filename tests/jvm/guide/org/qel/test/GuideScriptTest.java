@@ -134,6 +134,7 @@ public final class GuideScriptTest {
 
         Check.run("a fresh install has not completed the tutorial", () -> {
             Check.isTrue(!HostActivity.isGuideComplete(), "isGuideComplete false");
+            Check.isTrue(!GuideProbe.storedComplete(), "nothing stored");
         });
 
         Check.run("the pinch step: 2.9 times fitScale stays, 3.0 times moves on", () -> {
@@ -209,6 +210,7 @@ public final class GuideScriptTest {
             float[] s = state();
             Check.isTrue(s[0] == 0 && s[3] == 1 && s[4] == 0, "complete: " + java.util.Arrays.toString(s));
             Check.isTrue(HostActivity.isGuideComplete(), "isGuideComplete");
+            Check.isTrue(GuideProbe.storedComplete(), "\"_g_s_y_\" stored true");
             Check.equal(List.of(List.of("Guide", "complete", "complete", 1)), guideEvents(), "the complete event");
             Check.isTrue(s[6] == 1 && s[7] == 0, "the closing message shows, not closable yet");
             tap(at(360, 640));
