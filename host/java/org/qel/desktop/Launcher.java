@@ -185,7 +185,18 @@ public final class Launcher {
             }
             line(sb, "host calls", hostCalls == null || hostCalls.isEmpty() ? "none" : String.valueOf(hostCalls.size()));
             if (hostCalls != null) {
-                for (int i = 0; i < hostCalls.size() && i < 20; i++) sb.append("    ").append(hostCalls.get(i)).append('\n');
+                // One line per host method, in the order first called: how often, and the last call.
+                Map<String, int[]> counts = new java.util.LinkedHashMap<>();
+                Map<String, String> last = new java.util.HashMap<>();
+                for (HostRecorder.Call call : hostCalls) {
+                    String method = call.owner + "." + call.method;
+                    counts.computeIfAbsent(method, k -> new int[1])[0]++;
+                    last.put(method, call.toString());
+                }
+                for (Map.Entry<String, int[]> e : counts.entrySet()) {
+                    sb.append(String.format(Locale.ROOT, "    %5d x %s, last %s%n", e.getValue()[0], e.getKey(),
+                            last.get(e.getKey())));
+                }
             }
             return sb.toString();
         }
