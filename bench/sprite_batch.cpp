@@ -22,8 +22,6 @@
 
 #include <GLES2/gl2.h>
 #include <malloc.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,8 +37,12 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "support/BenchSupport.h"
 
 using namespace engine;
+using bench::residentBytes;
+using bench::threadCpuSeconds;
+using bench::wallSeconds;
 
 namespace {
 
@@ -48,27 +50,6 @@ constexpr int kSide = 500;
 constexpr int kLayers = 4;
 constexpr int kWidth = 360, kHeight = 640;
 constexpr size_t kQuadBytes = sizeof(SpriteBatchNode::Vertex) * 4;
-
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-double wallSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-size_t residentBytes() {
-    long pages = 0, resident = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
-}
 
 struct TilePicture {
     std::unique_ptr<EglContext> context;
