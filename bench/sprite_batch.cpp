@@ -135,6 +135,24 @@ struct TilePicture {
         renderer.endFrame();
     }
     void glFinishFrame() { context->swapBuffers(); }
+    // The quads the layers uploaded in the last frame.
+    size_t uploadedQuads() const {
+        size_t quads = 0;
+        for (SpriteBatchNode* layer : layers) quads += layer->lastUploadedQuads();
+        return quads;
+    }
+    // A frame whose queueing alone is timed: the layers visited; then, outside the timed part,
+    // the frame drawn. Returns the quads the layers uploaded.
+    size_t queueFrame(benchmark::State& state) {
+        renderer.beginFrame(Color4F(1, 1, 1, 1), projection);
+        visitAll();
+        state.PauseTiming();
+        const size_t quads = uploadedQuads();
+        renderer.endFrame();
+        glFinishFrame();
+        state.ResumeTiming();
+        return quads;
+    }
 
     // The bare loop: the layers' own vertex buffers, program and texture, one glDrawElements per
     // layer (per 16,384 quads without 32-bit indices, as the renderer does), the same clear,
@@ -249,15 +267,7 @@ void BM_VisitUnchanged(benchmark::State& state) {
     if (!picture) return;
     TilePicture& p = *picture;
     size_t uploaded = 0;
-    for (auto _ : state) {
-        p.renderer.beginFrame(Color4F(1, 1, 1, 1), p.projection);
-        p.visitAll();
-        state.PauseTiming();
-        for (SpriteBatchNode* layer : p.layers) uploaded += layer->lastUploadedQuads();
-        p.renderer.endFrame();
-        p.glFinishFrame();
-        state.ResumeTiming();
-    }
+    for (auto _ : state) uploaded += p.queueFrame(state);
     state.counters["quads_uploaded"] = double(uploaded);
     state.counters["bytes_uploaded"] = double(uploaded * kQuadBytes);
     state.counters["draw_calls"] = p.renderer.lastFrameStats().drawCalls;
@@ -273,14 +283,8 @@ void BM_VisitOneChangedPerLayer(benchmark::State& state) {
     for (auto _ : state) {
         ++shade;
         for (BatchSprite* s : p.firstSprites) s->setColor(Color3B(shade, 0, 0));
-        p.renderer.beginFrame(Color4F(1, 1, 1, 1), p.projection);
-        p.visitAll();
-        state.PauseTiming();
-        for (SpriteBatchNode* layer : p.layers) uploaded += layer->lastUploadedQuads();
+        uploaded += p.queueFrame(state);
         ++frames;
-        p.renderer.endFrame();
-        p.glFinishFrame();
-        state.ResumeTiming();
     }
     double perFrame = frames ? double(uploaded) / double(frames) : 0;
     state.counters["quads_uploaded_per_frame"] = perFrame;
@@ -322,7 +326,7 @@ void BM_UnchangedFrameOverPlainGL(benchmark::State& state) {
         p.frameAll();
         p.glFinishFrame();
         double c1 = threadCpuSeconds(), w1 = wallSeconds();
-        for (SpriteBatchNode* layer : p.layers) uploaded += layer->lastUploadedQuads();
+        uploaded += p.uploadedQuads();
         double c2 = threadCpuSeconds(), w2 = wallSeconds();
         p.plainFrame();
         double c3 = threadCpuSeconds(), w3 = wallSeconds();
