@@ -18,6 +18,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,11 @@ struct Environment : bench::GameEnvironment {
 Environment& environment() {
     static Environment e;
     return e;
+}
+
+// The picture's four sprite batches.
+std::array<engine::SpriteBatchNode*, 4> layersOf(GameMainScene* scene) {
+    return {scene->baseLayer.get(), scene->numberLayer.get(), scene->highlightLayer.get(), scene->colouredLayer.get()};
 }
 
 // A running scene with the picture open at the home view the host leaves it in, whole on the
@@ -109,8 +115,7 @@ void BM_SteadyFrameQueue(benchmark::State& state) {
         state.ResumeTiming();
         scene->visit(renderer, engine::Mat4(), 0);
         state.PauseTiming();
-        for (engine::SpriteBatchNode* layer : {scene->baseLayer.get(), scene->numberLayer.get(), scene->highlightLayer.get(),
-                                               scene->colouredLayer.get()})
+        for (engine::SpriteBatchNode* layer : layersOf(scene))
             uploaded += layer->lastUploadedQuads();
         renderer->endFrame();
         e.context->swapBuffers();
@@ -160,8 +165,7 @@ void BM_ColouringStep(benchmark::State& state) {
         scene->selectedColour = colour;
         scene->selectedTint = scene->palette[size_t(colour)];
         coloured += scene->clickTile(points[next % steps.size()]) ? 1 : 0;
-        for (engine::SpriteBatchNode* layer : {scene->baseLayer.get(), scene->numberLayer.get(), scene->highlightLayer.get(),
-                                               scene->colouredLayer.get()})
+        for (engine::SpriteBatchNode* layer : layersOf(scene))
             layer->updateBuffer();
         ++next;
     }
