@@ -19,37 +19,18 @@
 // and the wand's fill over the same region costs about the same in both.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <ctime>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
 #include <string>
 
-#include "engine/core/Director.h"
-#include "engine/core/GLView.h"
-#include "engine/render/EglContext.h"
-#include "engine/storage/FileUtils.h"
-#include "engine/storage/Settings.h"
-#include "qelCore/ui/UIScreen.h"
 #include "shell/GameDataManager.h"
+#include "support/BenchSupport.h"
 #include "tile/GameMainScene.h"
 #include "tile/MainForm.h"
 
+using bench::frame;
+
 namespace {
 
-constexpr int kColours = 24;
 constexpr int kRegion = 100;  // the wand's region: kRegion x kRegion tiles of colour 1
-
-std::string paletteText() {
-    std::string text = "line " + std::to_string(kColours) + "\n";
-    char line[32];
-    for (int k = 1; k <= kColours; ++k) {
-        std::snprintf(line, sizeof line, "#%02X%02X%02XFF %d\n", (k * 53) % 256, (k * 97) % 256, (k * 151) % 256, k);
-        text += line;
-    }
-    return text;
-}
 
 // side x side cells: the middle kRegion x kRegion are colour 1 (the wand's region), the rest
 // colour 2, so the region is bounded by tiles of another colour.
@@ -60,75 +41,19 @@ std::string wandPicture(int side) {
         for (int c = 0; c < side; ++c) text += (r >= from && r < to && c >= from && c < to) ? "1 " : "2 ";
         text += '\n';
     }
-    return text + paletteText();
+    return text + bench::paletteText();
 }
 
-// side x side cells in bands of 24 colours.
-std::string bombPicture(int side) {
-    std::string text = "line " + std::to_string(side) + " " + std::to_string(side) + "\n";
-    for (int r = 0; r < side; ++r) {
-        for (int c = 0; c < side; ++c) text += std::to_string((r * 7 + c * 3) / 11 % kColours + 1) + " ";
-        text += '\n';
-    }
-    return text + paletteText();
-}
-
-struct Environment {
-    std::unique_ptr<engine::EglContext> context;
-    std::string dir;
-
-    Environment() {
-        context = engine::EglContext::create(360, 640);
-        if (!context) return;
-        char pattern[] = "/tmp/booster_bench_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) return;
-        dir = std::string(made) + "/";
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setWritablePath(dir);
-        files->setAssetsPath(BENCH_ASSETS_DIR);
-        files->setSearchPaths({BENCH_BUILD_ASSETS_DIR, BENCH_ASSETS_DIR});
-        cc::UIScreen::setNotchQuery([] { return false; });
-        engine::UserDefault::getInstance()->reload();
-        qel::GameDataManager::getInstance()->reload();
-        engine::Director* director = engine::Director::getInstance();
-        engine::GLView* view = engine::GLView::create("booster-bench");
-        view->setSurface(context.get());
-        view->setFrameSize(720, 1280);
-        view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-        director->setOpenGLView(view);
-    }
-    std::string write(const std::string& name, const std::string& text) const {
-        engine::FileUtils::getInstance()->writeStringToFile(text, dir + name);
-        return dir + name;
-    }
-    void shutDown() {
-        engine::Director::getInstance()->end();
-        if (!dir.empty()) engine::FileUtils::getInstance()->removeDirectory(dir);
-        dir.clear();
-    }
-};
-
-Environment& environment() {
-    static Environment e;
+bench::GameEnvironment& environment() {
+    static bench::GameEnvironment e("booster_bench", 360, 640);
     return e;
 }
 
-void frame() { engine::Director::getInstance()->mainLoop(1.0f / 60.0f); }
-
 GameMainScene* openRunning(const std::string& picture) {
-    GameMainScene* scene = GameMainScene::createScene();
-    engine::Director::getInstance()->replaceScene(scene);
-    scene->initTileMap(picture, "booster_bench", false);
+    GameMainScene* scene = bench::runPicture(picture, "booster_bench");
     scene->readFormXML();
     frame();
     return scene;
-}
-
-void releaseScenes() {
-    engine::Director::getInstance()->replaceScene(GameMainScene::createScene());
-    frame();
-    frame();
 }
 
 // Arms a booster as the player does, through its HUD button (which also takes the colour
@@ -179,26 +104,19 @@ struct Run {
     double perTick() const { return n > 0 ? (sumY - perPlace() * sumX) / n : 0; }
 };
 
-// The engine thread's own CPU time: other processes on the machine do not count.
-double threadSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
 // Starts a fill or a sweep and runs its ticks to the end; false when it did not start.
 template <class Start>
 bool timedRun(GameMainScene* scene, bool wand, Start start, Run& run) {
-    const double begin = threadSeconds();
+    const double begin = bench::threadCpuSeconds();
     if (!start()) return false;
-    run.endSeconds += threadSeconds() - begin;
+    run.endSeconds += bench::threadCpuSeconds() - begin;
     run.ticks = 0;
     while (scene->boosterRun) {
         const double ring = double(scene->boosterRingSize());
-        const double from = threadSeconds();
+        const double from = bench::threadCpuSeconds();
         if (wand) scene->onWandTick();
         else scene->onBombTick();
-        const double seconds = threadSeconds() - from;
+        const double seconds = bench::threadCpuSeconds() - from;
         ++run.ticks;
         if (scene->boosterRun) run.add(ring, seconds);
         else run.endSeconds += seconds;
@@ -215,11 +133,8 @@ void report(benchmark::State& state, const Run& run, int tiles) {
 }
 
 void BM_WandFill(benchmark::State& state) {
-    Environment& e = environment();
-    if (!e.context) {
-        state.SkipWithError("no EGL context");
-        return;
-    }
+    bench::GameEnvironment& e = environment();
+    if (!e.usable(state)) return;
     const int side = int(state.range(0));
     GameMainScene* scene = openRunning(e.write("wand" + std::to_string(side) + ".txt", wandPicture(side)));
     if (!scene->hasGrid()) {
@@ -239,18 +154,15 @@ void BM_WandFill(benchmark::State& state) {
         }
     }
     report(state, total, scene->colouredCount);
-    releaseScenes();
+    bench::releaseScenes();
 }
 BENCHMARK(BM_WandFill)->Arg(150)->Arg(500)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BombSweep(benchmark::State& state) {
-    Environment& e = environment();
-    if (!e.context) {
-        state.SkipWithError("no EGL context");
-        return;
-    }
+    bench::GameEnvironment& e = environment();
+    if (!e.usable(state)) return;
     const int side = int(state.range(0));
-    GameMainScene* scene = openRunning(e.write("bomb" + std::to_string(side) + ".txt", bombPicture(side)));
+    GameMainScene* scene = openRunning(e.write("bomb" + std::to_string(side) + ".txt", bench::bandedPicture(side, false)));
     if (!scene->hasGrid()) {
         state.SkipWithError("the picture did not open");
         return;
@@ -270,17 +182,12 @@ void BM_BombSweep(benchmark::State& state) {
     }
     report(state, total, scene->colouredCount);
     state.counters["places"] = double(scene->gridRows()) * scene->gridColumns();
-    releaseScenes();
+    bench::releaseScenes();
 }
 BENCHMARK(BM_BombSweep)->Arg(100)->Arg(500)->Iterations(10)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    environment().shutDown();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] { environment().shutDown(); });
 }

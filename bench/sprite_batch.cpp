@@ -22,8 +22,6 @@
 
 #include <GLES2/gl2.h>
 #include <malloc.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -39,8 +37,12 @@
 #include "engine/render/Image.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
+#include "support/BenchSupport.h"
 
 using namespace engine;
+using bench::residentBytes;
+using bench::threadCpuSeconds;
+using bench::wallSeconds;
 
 namespace {
 
@@ -48,27 +50,6 @@ constexpr int kSide = 500;
 constexpr int kLayers = 4;
 constexpr int kWidth = 360, kHeight = 640;
 constexpr size_t kQuadBytes = sizeof(SpriteBatchNode::Vertex) * 4;
-
-double threadCpuSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-double wallSeconds() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
-}
-
-size_t residentBytes() {
-    long pages = 0, resident = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
-}
 
 struct TilePicture {
     std::unique_ptr<EglContext> context;
@@ -154,6 +135,24 @@ struct TilePicture {
         renderer.endFrame();
     }
     void glFinishFrame() { context->swapBuffers(); }
+    // The quads the layers uploaded in the last frame.
+    size_t uploadedQuads() const {
+        size_t quads = 0;
+        for (SpriteBatchNode* layer : layers) quads += layer->lastUploadedQuads();
+        return quads;
+    }
+    // A frame whose queueing alone is timed: the layers visited; then, outside the timed part,
+    // the frame drawn. Returns the quads the layers uploaded.
+    size_t queueFrame(benchmark::State& state) {
+        renderer.beginFrame(Color4F(1, 1, 1, 1), projection);
+        visitAll();
+        state.PauseTiming();
+        const size_t quads = uploadedQuads();
+        renderer.endFrame();
+        glFinishFrame();
+        state.ResumeTiming();
+        return quads;
+    }
 
     // The bare loop: the layers' own vertex buffers, program and texture, one glDrawElements per
     // layer (per 16,384 quads without 32-bit indices, as the renderer does), the same clear,
@@ -268,15 +267,7 @@ void BM_VisitUnchanged(benchmark::State& state) {
     if (!picture) return;
     TilePicture& p = *picture;
     size_t uploaded = 0;
-    for (auto _ : state) {
-        p.renderer.beginFrame(Color4F(1, 1, 1, 1), p.projection);
-        p.visitAll();
-        state.PauseTiming();
-        for (SpriteBatchNode* layer : p.layers) uploaded += layer->lastUploadedQuads();
-        p.renderer.endFrame();
-        p.glFinishFrame();
-        state.ResumeTiming();
-    }
+    for (auto _ : state) uploaded += p.queueFrame(state);
     state.counters["quads_uploaded"] = double(uploaded);
     state.counters["bytes_uploaded"] = double(uploaded * kQuadBytes);
     state.counters["draw_calls"] = p.renderer.lastFrameStats().drawCalls;
@@ -292,14 +283,8 @@ void BM_VisitOneChangedPerLayer(benchmark::State& state) {
     for (auto _ : state) {
         ++shade;
         for (BatchSprite* s : p.firstSprites) s->setColor(Color3B(shade, 0, 0));
-        p.renderer.beginFrame(Color4F(1, 1, 1, 1), p.projection);
-        p.visitAll();
-        state.PauseTiming();
-        for (SpriteBatchNode* layer : p.layers) uploaded += layer->lastUploadedQuads();
+        uploaded += p.queueFrame(state);
         ++frames;
-        p.renderer.endFrame();
-        p.glFinishFrame();
-        state.ResumeTiming();
     }
     double perFrame = frames ? double(uploaded) / double(frames) : 0;
     state.counters["quads_uploaded_per_frame"] = perFrame;
@@ -341,7 +326,7 @@ void BM_UnchangedFrameOverPlainGL(benchmark::State& state) {
         p.frameAll();
         p.glFinishFrame();
         double c1 = threadCpuSeconds(), w1 = wallSeconds();
-        for (SpriteBatchNode* layer : p.layers) uploaded += layer->lastUploadedQuads();
+        uploaded += p.uploadedQuads();
         double c2 = threadCpuSeconds(), w2 = wallSeconds();
         p.plainFrame();
         double c3 = threadCpuSeconds(), w3 = wallSeconds();

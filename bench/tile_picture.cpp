@@ -16,105 +16,32 @@
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <memory>
+#include <array>
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
-#include "engine/core/GLView.h"
-#include "engine/render/EglContext.h"
 #include "engine/render/Renderer.h"
-#include "engine/storage/FileUtils.h"
-#include "engine/storage/Settings.h"
-#include "qelCore/ui/UIScreen.h"
-#include "shell/GameDataManager.h"
+#include "support/BenchSupport.h"
 #include "tile/GameMainScene.h"
+
+using bench::frame;
+using bench::releaseScenes;
 
 namespace {
 
-constexpr int kColours = 24;
-constexpr int kSurfaceWidth = 360, kSurfaceHeight = 640;
-
-size_t residentBytes() {
-    long pages = 0, resident = 0;
-    FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
-    std::fclose(f);
-    return size_t(resident) * size_t(sysconf(_SC_PAGESIZE));
-}
-
-double peakResidentMb() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
-}
-
-// A picture of side x side cells: bands of 24 colours with a few holes, so every colour has
-// thousands of tiles on the large picture and some places are empty.
-std::string pictureText(int side) {
-    std::string text = "line " + std::to_string(side) + " " + std::to_string(side) + "\n";
-    text.reserve(size_t(side) * side * 4);
-    for (int r = 0; r < side; ++r) {
-        for (int c = 0; c < side; ++c) {
-            const int colour = (r * 7 + c * 3) / 11 % kColours + 1;
-            text += ((r * 31 + c * 17) % 97 == 0) ? "0" : std::to_string(colour);
-            text += ' ';
-        }
-        text += '\n';
-    }
-    text += "line " + std::to_string(kColours) + "\n";
-    char line[32];
-    for (int k = 1; k <= kColours; ++k) {
-        std::snprintf(line, sizeof line, "#%02X%02X%02XFF %d\n", (k * 53) % 256, (k * 97) % 256, (k * 151) % 256, k);
-        text += line;
-    }
-    return text;
-}
-
-struct Environment {
-    std::unique_ptr<engine::EglContext> context;
-    std::string dir;
+struct Environment : bench::GameEnvironment {
     std::string pictures[2];  // 100, 500
 
-    Environment() {
-        context = engine::EglContext::create(kSurfaceWidth, kSurfaceHeight);
-        if (!context) return;
-        char pattern[] = "/tmp/tile_bench_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) return;
-        dir = std::string(made) + "/";
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setWritablePath(dir);
-        files->setAssetsPath(BENCH_ASSETS_DIR);
-        files->setSearchPaths({BENCH_BUILD_ASSETS_DIR, BENCH_ASSETS_DIR});
-        cc::UIScreen::setNotchQuery([] { return false; });
-        engine::UserDefault::getInstance()->reload();
-        qel::GameDataManager::getInstance()->reload();
+    Environment() : GameEnvironment("tile_bench", 360, 640) {
+        if (!context || dir.empty()) return;
         const int sides[2] = {100, 500};
-        for (int i = 0; i < 2; ++i) {
-            pictures[i] = dir + "picture" + std::to_string(sides[i]) + ".txt";
-            files->writeStringToFile(pictureText(sides[i]), pictures[i]);
-        }
-        engine::Director* director = engine::Director::getInstance();
-        engine::GLView* view = engine::GLView::create("tile-bench");
-        view->setSurface(context.get());
-        view->setFrameSize(720, 1280);
-        view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-        director->setOpenGLView(view);
-    }
-    // Run before the program's statics go: the scenes' destructors reach the game's singletons.
-    void shutDown() {
-        engine::Director::getInstance()->end();
-        if (!dir.empty()) engine::FileUtils::getInstance()->removeDirectory(dir);
-        dir.clear();
+        // Bands of 24 colours with a few holes, so every colour has thousands of tiles on the
+        // large picture and some places are empty.
+        for (int i = 0; i < 2; ++i)
+            pictures[i] = write("picture" + std::to_string(sides[i]) + ".txt", bench::bandedPicture(sides[i], true));
     }
     const std::string& picture(int side) const { return pictures[side == 100 ? 0 : 1]; }
 };
@@ -124,21 +51,15 @@ Environment& environment() {
     return e;
 }
 
-void frame() { engine::Director::getInstance()->mainLoop(1.0f / 60.0f); }
-
-// Replaces the running scene with an empty one and lets the old one go.
-void releaseScenes() {
-    engine::Director::getInstance()->replaceScene(GameMainScene::createScene());
-    frame();
-    frame();
+// The picture's four sprite batches.
+std::array<engine::SpriteBatchNode*, 4> layersOf(GameMainScene* scene) {
+    return {scene->baseLayer.get(), scene->numberLayer.get(), scene->highlightLayer.get(), scene->colouredLayer.get()};
 }
 
 // A running scene with the picture open at the home view the host leaves it in, whole on the
 // screen, with its numbers shown (as when zoomed in): all four layers draw every tile.
 GameMainScene* openRunning(int side) {
-    GameMainScene* scene = GameMainScene::createScene();
-    engine::Director::getInstance()->replaceScene(scene);
-    scene->initTileMap(environment().picture(side), "bench" + std::to_string(side), false);
+    GameMainScene* scene = bench::runPicture(environment().picture(side), "bench" + std::to_string(side));
     scene->setTileMapPosition(0, 0, true);
     if (scene->numberLayer) {
         scene->numberLayer->setVisible(true);
@@ -150,10 +71,7 @@ GameMainScene* openRunning(int side) {
 
 void BM_OpenPicture(benchmark::State& state) {
     Environment& e = environment();
-    if (!e.context) {
-        state.SkipWithError("no EGL context");
-        return;
-    }
+    if (!e.usable(state)) return;
     const int side = int(state.range(0));
     // One opening first, so that process-wide first-use costs (program builds, the font, the
     // framework's data) are not counted as the picture's.
@@ -164,30 +82,27 @@ void BM_OpenPicture(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         malloc_trim(0);  // freed memory of the last picture goes back, so the difference is this one's
-        const size_t before = residentBytes();
+        const size_t before = bench::residentBytes();
         GameMainScene* scene = GameMainScene::createScene();
         engine::Director::getInstance()->replaceScene(scene);
         state.ResumeTiming();
         opened = scene->initTileMap(e.picture(side), "bench", false) && opened;
         state.PauseTiming();
         frame();
-        added = std::max(added, double(residentBytes()) - double(before));
+        added = std::max(added, double(bench::residentBytes()) - double(before));
         releaseScenes();
         state.ResumeTiming();
     }
     if (!opened) state.SkipWithError("the picture did not open");
     state.counters["rss_added_mb"] = added / (1024.0 * 1024.0);
-    state.counters["peak_rss_mb"] = peakResidentMb();
+    state.counters["peak_rss_mb"] = bench::peakResidentMb();
 }
 BENCHMARK(BM_OpenPicture)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPicture)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_SteadyFrameQueue(benchmark::State& state) {
     Environment& e = environment();
-    if (!e.context) {
-        state.SkipWithError("no EGL context");
-        return;
-    }
+    if (!e.usable(state)) return;
     GameMainScene* scene = openRunning(int(state.range(0)));
     frame();
     engine::Director* director = engine::Director::getInstance();
@@ -200,8 +115,7 @@ void BM_SteadyFrameQueue(benchmark::State& state) {
         state.ResumeTiming();
         scene->visit(renderer, engine::Mat4(), 0);
         state.PauseTiming();
-        for (engine::SpriteBatchNode* layer : {scene->baseLayer.get(), scene->numberLayer.get(), scene->highlightLayer.get(),
-                                               scene->colouredLayer.get()})
+        for (engine::SpriteBatchNode* layer : layersOf(scene))
             uploaded += layer->lastUploadedQuads();
         renderer->endFrame();
         e.context->swapBuffers();
@@ -215,10 +129,7 @@ BENCHMARK(BM_SteadyFrameQueue)->Arg(100)->Arg(500)->Iterations(30)->Unit(benchma
 
 void BM_SteadyFrame(benchmark::State& state) {
     Environment& e = environment();
-    if (!e.context) {
-        state.SkipWithError("no EGL context");
-        return;
-    }
+    if (!e.usable(state)) return;
     openRunning(int(state.range(0)));
     frame();
     for (auto _ : state) frame();
@@ -229,10 +140,7 @@ BENCHMARK(BM_SteadyFrame)->Arg(100)->Arg(500)->Iterations(10)->Unit(benchmark::k
 
 void BM_ColouringStep(benchmark::State& state) {
     Environment& e = environment();
-    if (!e.context) {
-        state.SkipWithError("no EGL context");
-        return;
-    }
+    if (!e.usable(state)) return;
     const int side = int(state.range(0));
     GameMainScene* scene = openRunning(side);
     // The tiles to colour, spread over the picture and over the colours; the right colour is
@@ -257,8 +165,7 @@ void BM_ColouringStep(benchmark::State& state) {
         scene->selectedColour = colour;
         scene->selectedTint = scene->palette[size_t(colour)];
         coloured += scene->clickTile(points[next % steps.size()]) ? 1 : 0;
-        for (engine::SpriteBatchNode* layer : {scene->baseLayer.get(), scene->numberLayer.get(), scene->highlightLayer.get(),
-                                               scene->colouredLayer.get()})
+        for (engine::SpriteBatchNode* layer : layersOf(scene))
             layer->updateBuffer();
         ++next;
     }
@@ -270,10 +177,5 @@ BENCHMARK(BM_ColouringStep)->Arg(100)->Arg(500)->Iterations(8000)->Repetitions(5
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    environment().shutDown();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] { environment().shutDown(); });
 }

@@ -17,18 +17,11 @@
 #include <stdlib.h>
 
 #include <atomic>
-#include <cstdio>
 #include <memory>
 #include <new>
 #include <string>
 
-#include "engine/core/Director.h"
-#include "engine/core/GLView.h"
-#include "engine/render/EglContext.h"
-#include "engine/storage/FileUtils.h"
-#include "engine/storage/Settings.h"
-#include "qelCore/ui/UIScreen.h"
-#include "shell/GameDataManager.h"
+#include "support/BenchSupport.h"
 #include "tile/GameMainScene.h"
 #include "tile/OffscreenFrame.h"
 #include "tile/TileVideo.h"
@@ -51,58 +44,16 @@ void operator delete[](void* p, size_t) noexcept { std::free(p); }
 namespace {
 
 constexpr int kSide = 500;
-constexpr int kColours = 24;
 
-std::string pictureText() {
-    std::string text = "line " + std::to_string(kSide) + " " + std::to_string(kSide) + "\n";
-    text.reserve(size_t(kSide) * kSide * 3);
-    for (int r = 0; r < kSide; ++r) {
-        for (int c = 0; c < kSide; ++c) {
-            text += std::to_string((r * 7 + c * 3) / 11 % kColours + 1);
-            text += ' ';
-        }
-        text += '\n';
-    }
-    text += "line " + std::to_string(kColours) + "\n";
-    char line[32];
-    for (int k = 1; k <= kColours; ++k) {
-        std::snprintf(line, sizeof line, "#%02X%02X%02XFF %d\n", (k * 53) % 256, (k * 97) % 256, (k * 151) % 256, k);
-        text += line;
-    }
-    return text;
-}
-
-struct Environment {
-    std::unique_ptr<engine::EglContext> context;
+struct Environment : bench::GameEnvironment {
     std::unique_ptr<OffscreenFrame> target;
-    std::string dir;
     GameMainScene* scene = nullptr;
 
-    Environment() {
-        context = engine::EglContext::create(64, 64);
-        if (!context) return;
-        char pattern[] = "/tmp/timelapse_bench_XXXXXX";
-        const char* made = mkdtemp(pattern);
-        if (!made) return;
-        dir = std::string(made) + "/";
-        engine::FileUtils* files = engine::FileUtils::getInstance();
-        files->setWritablePath(dir);
-        files->setAssetsPath(BENCH_ASSETS_DIR);
-        files->setSearchPaths({BENCH_BUILD_ASSETS_DIR, BENCH_ASSETS_DIR});
-        cc::UIScreen::setNotchQuery([] { return false; });
-        engine::UserDefault::getInstance()->reload();
-        qel::GameDataManager::getInstance()->reload();
-        files->writeStringToFile(pictureText(), dir + "picture.txt");
-
-        engine::Director* director = engine::Director::getInstance();
-        engine::GLView* view = engine::GLView::create("timelapse-bench");
-        view->setSurface(context.get());
-        view->setFrameSize(720, 1280);
-        view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-        director->setOpenGLView(view);
-        scene = GameMainScene::createScene();
-        director->replaceScene(scene);
-        if (!scene->initTileMap(dir + "picture.txt", "bench", false)) {
+    Environment() : GameEnvironment("timelapse_bench", 64, 64) {
+        if (!context || dir.empty()) return;
+        bool opened = false;
+        scene = bench::runPicture(write("picture.txt", bench::bandedPicture(kSide, false)), "bench", &opened);
+        if (!opened) {
             scene = nullptr;
             return;
         }
@@ -116,18 +67,16 @@ struct Environment {
                 scene->history.push_back({r, c, colour, false, false});
             }
         }
-        director->mainLoop(1.0f / 60.0f);
+        bench::frame();
         target = std::make_unique<OffscreenFrame>(GameMainScene::kCaptureSide, GameMainScene::kCaptureSide);
     }
     void shutDown() {
         target.reset();
-        engine::Director::getInstance()->end();
-        if (!dir.empty()) engine::FileUtils::getInstance()->removeDirectory(dir);
-        dir.clear();
+        GameEnvironment::shutDown();
     }
     bool ready(benchmark::State& state) const {
-        if (!context) state.SkipWithError("no EGL context");
-        else if (!scene) state.SkipWithError("the picture did not open");
+        if (!usable(state)) return false;
+        if (!scene) state.SkipWithError("the picture did not open");
         else if (!target || !target->valid()) state.SkipWithError("no 512 x 512 frame buffer");
         else return true;
         return false;
@@ -231,7 +180,7 @@ void BM_Capture(benchmark::State& state) {
         written = e.scene->captureOld(path, nullptr) && written;
         glFinish();
         state.PauseTiming();
-        engine::Director::getInstance()->mainLoop(1.0f / 60.0f);  // its completion
+        bench::frame();  // its completion
         state.ResumeTiming();
     }
     if (!written) state.SkipWithError("the capture was not written");
@@ -241,10 +190,5 @@ BENCHMARK(BM_Capture)->Iterations(10)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    environment().shutDown();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runBenchmarks(argc, argv, [] { environment().shutDown(); });
 }

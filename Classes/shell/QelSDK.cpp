@@ -91,6 +91,19 @@ void QelSDK::onRewardResult(bool ok, int id) {
     if (ok && action) action();
 }
 
+void QelSDK::clearSlots() {
+    rewardAdCallback_ = nullptr;
+    snsCallback_ = nullptr;
+    leaderBoardCallback_ = nullptr;
+    serverCallback_ = nullptr;
+    cacheCallback_ = nullptr;
+    adshowdCallback_ = nullptr;
+    adclickedCallback_ = nullptr;
+    adclosedCallback_ = nullptr;
+    adloadCallback_ = nullptr;
+    receiveNotificationDataCallback_ = nullptr;
+}
+
 namespace {
 bool askHostHasNotch() { return engine::javaCallStaticBool(qel::kSdkBridgeClass, "hasNotch", "()Z"); }
 }  // namespace

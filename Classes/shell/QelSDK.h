@@ -54,6 +54,9 @@ public:
     // if there is one, leaves rewardListeners_ and its action runs when ok. An answer for an id
     // without an entry runs only rewardAdCallback_.
     static void onRewardResult(bool ok, int id);
+    // Empties every slot, so that later answers of the host reach no code; the requests waiting
+    // in rewardListeners_ stay.
+    static void clearSlots();
     // Whether the screen has a notch: asks the bridge's hasNotch once and caches the answer in
     // hasNotch_ (a failed call counts as no notch). The framework's layout places elements
     // measured from the top edge 70 units lower on such a screen.

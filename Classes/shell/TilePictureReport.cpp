@@ -8,19 +8,6 @@
 #include "tile/GameMainScene.h"
 
 namespace qel {
-namespace {
-
-// A point in design units (bottom-left origin) to frame pixels (top-left origin): the inverse of
-// the view's conversion of touches.
-engine::Vec2 designToFrame(const engine::GLView& view, engine::Vec2 design) {
-    const engine::Rect viewport = view.getViewportRect();
-    const engine::Size frame = view.getFrameSize();
-    const float topOffset = frame.height - viewport.origin.y - viewport.size.height;
-    const float yDown = view.getDesignResolutionSize().height - design.y;
-    return engine::Vec2(design.x * view.getScaleX() + viewport.origin.x, yDown * view.getScaleY() + topOffset);
-}
-
-}  // namespace
 
 TilePictureReport reportTilePicture() {
     TilePictureReport report;
@@ -78,7 +65,7 @@ std::vector<engine::Vec2> openTileFramePositions(int colour) {
             if (tileColour == 0 || scene->doneFlags[place] != 0) continue;
             if (colour != 0 && tileColour != colour) continue;
             const engine::Vec2 world = scene->baseLayer->convertToWorldSpace(scene->tilePosition(row, column));
-            const engine::Vec2 at = designToFrame(*view, world);
+            const engine::Vec2 at = view->designToFrame(world);
             if (at.x < 0 || at.y < 0 || at.x >= frame.width || at.y >= frame.height) continue;
             out.push_back(at);
         }

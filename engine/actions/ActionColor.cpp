@@ -12,6 +12,18 @@ uint8_t toByte(double v) { return static_cast<uint8_t>(std::clamp(std::lround(v)
 // Exact at t = 1 (where rounding could not miss anyway) and rounded in between.
 uint8_t mix(int a, int b, float t) { return t == 1.0f ? toByte(b) : toByte(a + (b - a) * double(t)); }
 
+// A tint's channels at the start: the node's colour.
+void readChannels(const Node& node, int (&channels)[3]) {
+    const Color3B& c = node.getColor();
+    channels[0] = c.r;
+    channels[1] = c.g;
+    channels[2] = c.b;
+}
+
+Color3B mixChannels(const int (&from)[3], const int (&to)[3], float t) {
+    return Color3B(mix(from[0], to[0], t), mix(from[1], to[1], t), mix(from[2], to[2], t));
+}
+
 }  // namespace
 
 // --- FadeTo / FadeIn / FadeOut ---------------------------------------------------------------
@@ -57,16 +69,11 @@ bool TintTo::init(float duration, int red, int green, int blue) {
 
 void TintTo::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (!target) return;
-    const Color3B& c = target->getColor();
-    start_[0] = c.r;
-    start_[1] = c.g;
-    start_[2] = c.b;
+    if (target) readChannels(*target, start_);
 }
 
 void TintTo::update(float t) {
-    if (!target_) return;
-    target_->setColor(Color3B(mix(start_[0], end_[0], t), mix(start_[1], end_[1], t), mix(start_[2], end_[2], t)));
+    if (target_) target_->setColor(mixChannels(start_, end_, t));
 }
 
 TintTo* TintTo::clone() const { return create(duration_, end_[0], end_[1], end_[2]); }
@@ -84,17 +91,13 @@ bool TintBy::init(float duration, int deltaRed, int deltaGreen, int deltaBlue) {
 
 void TintBy::startWithTarget(Node* target) {
     ActionInterval::startWithTarget(target);
-    if (!target) return;
-    const Color3B& c = target->getColor();
-    start_[0] = c.r;
-    start_[1] = c.g;
-    start_[2] = c.b;
+    if (target) readChannels(*target, start_);
 }
 
 void TintBy::update(float t) {
     if (!target_) return;
-    target_->setColor(Color3B(mix(start_[0], start_[0] + delta_[0], t), mix(start_[1], start_[1] + delta_[1], t),
-                              mix(start_[2], start_[2] + delta_[2], t)));
+    const int end[3] = {start_[0] + delta_[0], start_[1] + delta_[1], start_[2] + delta_[2]};
+    target_->setColor(mixChannels(start_, end, t));
 }
 
 TintBy* TintBy::clone() const { return create(duration_, delta_[0], delta_[1], delta_[2]); }

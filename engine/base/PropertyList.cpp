@@ -176,25 +176,14 @@ void writeKeyed(std::string& out, const std::string& key, const Value& v, int de
     writeValue(out, v, depth);
 }
 
-void writeDictionary(std::string& out, const ValueMap& map, int depth) {
-    std::vector<const ValueMap::value_type*> entries;
-    for (const auto& entry : map) {
-        if (!entry.second.isNull()) entries.push_back(&entry);
-    }
-    appendIndent(out, depth);
-    if (entries.empty()) {
-        out += "<dict/>\n";
-        return;
-    }
-    std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
-    out += "<dict>\n";
-    for (const auto* entry : entries) writeKeyed(out, entry->first, entry->second, depth + 1);
-    appendIndent(out, depth);
-    out += "</dict>\n";
-}
+const std::string& keyText(const std::string& key) { return key; }
+std::string keyText(int key) { return std::to_string(key); }
 
-void writeIntKeyDictionary(std::string& out, const ValueMapIntKey& map, int depth) {
-    std::vector<const ValueMapIntKey::value_type*> entries;
+// A dictionary of string or int keys; its entries in the order of their keys (int keys by
+// number), null values left out.
+template <class Map>
+void writeDictionary(std::string& out, const Map& map, int depth) {
+    std::vector<const typename Map::value_type*> entries;
     for (const auto& entry : map) {
         if (!entry.second.isNull()) entries.push_back(&entry);
     }
@@ -205,7 +194,7 @@ void writeIntKeyDictionary(std::string& out, const ValueMapIntKey& map, int dept
     }
     std::sort(entries.begin(), entries.end(), [](auto* a, auto* b) { return a->first < b->first; });
     out += "<dict>\n";
-    for (const auto* entry : entries) writeKeyed(out, std::to_string(entry->first), entry->second, depth + 1);
+    for (const auto* entry : entries) writeKeyed(out, keyText(entry->first), entry->second, depth + 1);
     appendIndent(out, depth);
     out += "</dict>\n";
 }
@@ -248,7 +237,7 @@ void writeValue(std::string& out, const Value& v, int depth) {
         case Value::Type::String: writeSimple(out, "string", v.asString(), depth); return;
         case Value::Type::Vector: writeArray(out, v.asValueVector(), depth); return;
         case Value::Type::Map: writeDictionary(out, v.asValueMap(), depth); return;
-        case Value::Type::IntKeyMap: writeIntKeyDictionary(out, v.asIntKeyMap(), depth); return;
+        case Value::Type::IntKeyMap: writeDictionary(out, v.asIntKeyMap(), depth); return;
     }
 }
 

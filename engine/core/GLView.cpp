@@ -93,6 +93,12 @@ Vec2 GLView::frameToDesign(Vec2 px) const {
     return Vec2(x, designSize_.height - yDown);
 }
 
+Vec2 GLView::designToFrame(Vec2 design) const {
+    float topOffset = frameSize_.height - viewport_.origin.y - viewport_.size.height;
+    float yDown = designSize_.height - design.y;
+    return Vec2(design.x * scaleX_ + viewport_.origin.x, yDown * scaleY_ + topOffset);
+}
+
 void GLView::swapBuffers() {
     if (surface_) surface_->swapBuffers();
 }

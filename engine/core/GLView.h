@@ -65,6 +65,9 @@ public:
     // A touch position in frame pixels (top-left origin, as the host reports it) to design units
     // (bottom-left origin).
     Vec2 frameToDesign(Vec2 framePixels) const;
+    // The inverse: a point in design units to frame pixels (top-left origin), where the host
+    // would report a touch on it.
+    Vec2 designToFrame(Vec2 design) const;
 
     bool isOpenGLReady() const { return surface_ != nullptr; }
     void swapBuffers();

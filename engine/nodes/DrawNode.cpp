@@ -28,6 +28,18 @@ Vec2 perpendicular(Vec2 v) { return Vec2(-v.y, v.x); }
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f)); }
 
+// `segments` points evenly round an ellipse (the circle of `radius` scaled by scaleX, scaleY),
+// the first at `angle` radians; into `out`, which is cleared first.
+void ellipsePoints(std::vector<Vec2>& out, const Vec2& center, float radius, float angle, unsigned segments,
+                   float scaleX, float scaleY) {
+    out.clear();
+    const float step = 2.0f * kPi / static_cast<float>(segments);
+    for (unsigned i = 0; i < segments; ++i) {
+        const float a = angle + step * static_cast<float>(i);
+        out.push_back(center + Vec2(std::cos(a) * radius * scaleX, std::sin(a) * radius * scaleY));
+    }
+}
+
 }  // namespace
 
 DrawNode::DrawNode() = default;
@@ -112,12 +124,7 @@ void DrawNode::drawPoly(const Vec2* points, size_t count, bool closePolygon, con
 void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned segments, bool drawLineToCenter,
                           float scaleX, float scaleY, const Color4F& color) {
     if (segments < 2) return;
-    scratch_.clear();
-    const float step = 2.0f * kPi / static_cast<float>(segments);
-    for (unsigned i = 0; i < segments; ++i) {
-        const float a = angle + step * static_cast<float>(i);
-        scratch_.push_back(center + Vec2(std::cos(a) * radius * scaleX, std::sin(a) * radius * scaleY));
-    }
+    ellipsePoints(scratch_, center, radius, angle, segments, scaleX, scaleY);
     const Color4B c = vertexColor(color);
     for (unsigned i = 0; i < segments; ++i) addLine(scratch_[i], scratch_[(i + 1) % segments], lineWidth_, c);
     if (drawLineToCenter) addLine(center, scratch_[0], lineWidth_, c);
@@ -131,12 +138,7 @@ void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigne
 void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned segments, float scaleX,
                                float scaleY, const Color4F& color) {
     if (segments < 3) return;
-    scratch_.clear();
-    const float step = 2.0f * kPi / static_cast<float>(segments);
-    for (unsigned i = 0; i < segments; ++i) {
-        const float a = angle + step * static_cast<float>(i);
-        scratch_.push_back(center + Vec2(std::cos(a) * radius * scaleX, std::sin(a) * radius * scaleY));
-    }
+    ellipsePoints(scratch_, center, radius, angle, segments, scaleX, scaleY);
     addFan(scratch_.data(), scratch_.size(), vertexColor(color));
 }
 

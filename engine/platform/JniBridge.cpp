@@ -92,56 +92,62 @@ class JniJavaBackend : public JavaBackend {
 public:
     bool callStaticVoid(const std::string& classPath, const std::string& method,
                         const std::string& descriptor, const JavaArgs& args) override {
-        JNIEnv* env = jniEnv();
-        if (!env) return false;
-        LocalFrame frame(env, static_cast<jint>(args.size()) + 4);
-        if (!frame.ok()) return false;
-        jclass cls = nullptr;
-        std::vector<jvalue> values;
-        jmethodID id = prepareCall(env, classPath, method, descriptor, args, cls, values);
-        if (!id) return false;
-        env->CallStaticVoidMethodA(cls, id, values.data());
-        return !threw(env, classPath, method);
+        return staticCall(classPath, method, descriptor, args, 4, false,
+                          [&](JNIEnv* env, jclass cls, jmethodID id, const jvalue* values) {
+                              env->CallStaticVoidMethodA(cls, id, values);
+                              return !threw(env, classPath, method);
+                          });
     }
 
     std::optional<bool> callStaticBool(const std::string& classPath, const std::string& method,
                                        const std::string& descriptor, const JavaArgs& args) override {
-        JNIEnv* env = jniEnv();
-        if (!env) return std::nullopt;
-        LocalFrame frame(env, static_cast<jint>(args.size()) + 4);
-        if (!frame.ok()) return std::nullopt;
-        jclass cls = nullptr;
-        std::vector<jvalue> values;
-        jmethodID id = prepareCall(env, classPath, method, descriptor, args, cls, values);
-        if (!id) return std::nullopt;
-        const jboolean answer = env->CallStaticBooleanMethodA(cls, id, values.data());
-        if (threw(env, classPath, method)) return std::nullopt;
-        return answer == JNI_TRUE;
+        return staticCall(classPath, method, descriptor, args, 4, std::optional<bool>(),
+                          [&](JNIEnv* env, jclass cls, jmethodID id, const jvalue* values) -> std::optional<bool> {
+                              const jboolean answer = env->CallStaticBooleanMethodA(cls, id, values);
+                              if (threw(env, classPath, method)) return std::nullopt;
+                              return answer == JNI_TRUE;
+                          });
     }
 
     std::optional<std::string> callStaticString(const std::string& classPath, const std::string& method,
                                                 const std::string& descriptor,
                                                 const JavaArgs& args) override {
-        JNIEnv* env = jniEnv();
-        if (!env) return std::nullopt;
-        LocalFrame frame(env, static_cast<jint>(args.size()) + 6);
-        if (!frame.ok()) return std::nullopt;
-        jclass cls = nullptr;
-        std::vector<jvalue> values;
-        jmethodID id = prepareCall(env, classPath, method, descriptor, args, cls, values);
-        if (!id) return std::nullopt;
-        jobject answer = env->CallStaticObjectMethodA(cls, id, values.data());
-        if (threw(env, classPath, method) || !answer) return std::nullopt;
-        jclass stringClass = env->FindClass("java/lang/String");
-        if (jniClearException(env) || !stringClass) return std::nullopt;
-        if (!env->IsInstanceOf(answer, stringClass)) {
-            logTag("java", "%s.%s answered something that is not a String", classPath.c_str(), method.c_str());
-            return std::nullopt;
-        }
-        return jniToUtf8(env, static_cast<jstring>(answer));
+        return staticCall(
+            classPath, method, descriptor, args, 6, std::optional<std::string>(),
+            [&](JNIEnv* env, jclass cls, jmethodID id, const jvalue* values) -> std::optional<std::string> {
+                jobject answer = env->CallStaticObjectMethodA(cls, id, values);
+                if (threw(env, classPath, method) || !answer) return std::nullopt;
+                jclass stringClass = env->FindClass("java/lang/String");
+                if (jniClearException(env) || !stringClass) return std::nullopt;
+                if (!env->IsInstanceOf(answer, stringClass)) {
+                    logTag("java", "%s.%s answered something that is not a String", classPath.c_str(),
+                           method.c_str());
+                    return std::nullopt;
+                }
+                return jniToUtf8(env, static_cast<jstring>(answer));
+            });
     }
 
 private:
+    // One static call: the thread's environment, a local frame for the arguments and `extraLocals`
+    // more references (freed when the call returns), the method looked up and the arguments
+    // converted; then call(env, cls, id, values) inside the frame. `failed` when anything before
+    // the call fails.
+    template <class Result, class Call>
+    static Result staticCall(const std::string& classPath, const std::string& method,
+                             const std::string& descriptor, const JavaArgs& args, jint extraLocals, Result failed,
+                             Call call) {
+        JNIEnv* env = jniEnv();
+        if (!env) return failed;
+        LocalFrame frame(env, static_cast<jint>(args.size()) + extraLocals);
+        if (!frame.ok()) return failed;
+        jclass cls = nullptr;
+        std::vector<jvalue> values;
+        jmethodID id = prepareCall(env, classPath, method, descriptor, args, cls, values);
+        if (!id) return failed;
+        return call(env, cls, id, values.data());
+    }
+
     static bool threw(JNIEnv* env, const std::string& classPath, const std::string& method) {
         if (!env->ExceptionCheck()) return false;
         env->ExceptionClear();

@@ -137,3 +137,29 @@ TEST(GLViewPolicy, DesignResolutionForFramesOfSeveralAspects) {
         delete view;
     }
 }
+
+// Where the host would report a touch on a design point: the same point back through the view's
+// touch conversion, also where the viewport leaves borders in the frame.
+TEST(GLViewPolicy, DesignToFrameIsTheInverseOfFrameToDesign) {
+    struct Case {
+        float w, h;
+        ResolutionPolicy policy;
+    };
+    const Case cases[] = {
+        {1080, 1920, ResolutionPolicy::FixedWidth},
+        {1440, 2160, ResolutionPolicy::FixedHeight},
+        {1536, 2048, ResolutionPolicy::ShowAll},  // borders left and right of the design
+        {1080, 2400, ResolutionPolicy::ShowAll},  // borders above and below
+    };
+    for (const Case& c : cases) {
+        GLView* view = GLView::create("test");
+        view->setFrameSize(c.w, c.h);
+        view->setDesignResolutionSize(720, 1280, c.policy);
+        for (Vec2 pixel : {Vec2(0, 0), Vec2(c.w / 3, c.h / 2), Vec2(c.w - 1, c.h - 1)}) {
+            const Vec2 back = view->designToFrame(view->frameToDesign(pixel));
+            EXPECT_NEAR(back.x, pixel.x, 1e-3) << c.w << "x" << c.h;
+            EXPECT_NEAR(back.y, pixel.y, 1e-3) << c.w << "x" << c.h;
+        }
+        delete view;
+    }
+}

@@ -49,10 +49,8 @@ struct ControlsDraw : ::testing::Test {
     }
     // Draws the node alone on black.
     void draw(engine::Node* node) {
-        renderer.setViewport(0, 0, testing_support::kWidth, testing_support::kHeight);
-        renderer.beginFrame(engine::Color4F(0, 0, 0, 1), testing_support::screenProjection());
-        node->visit(&renderer, engine::Mat4(), 0);
-        renderer.endFrame();
+        testing_support::drawNodeFrame(renderer, node, testing_support::kWidth, testing_support::kHeight,
+                                       engine::Color4F(0, 0, 0, 1));
     }
 };
 

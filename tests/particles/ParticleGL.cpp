@@ -1,12 +1,10 @@
 #include "ParticleGL.h"
 
-#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/base/Ref.h"
-#include "engine/render/EglContext.h"
 #include "support/GLTestSupport.h"
 
 namespace particletest {
@@ -44,20 +42,10 @@ engine::Renderer& renderer() {
 
 void drawFrame(engine::Node* node) {
     // The shared test context, resized to this program's surface on first use.
-    engine::EglContext& context = testing_support::glContext();
-    if (context.pixelSize() != engine::Size(kWidth, kHeight)) context.resize(kWidth, kHeight);
-    engine::Renderer& r = renderer();
-    r.setViewport(0, 0, kWidth, kHeight);
-    r.beginFrame(engine::Color4F(0, 0, 0, 1), engine::Mat4::orthographic(0, float(kWidth), 0, float(kHeight), -1024, 1024));
-    if (node) node->visit(&r, engine::Mat4(), 0);
-    r.endFrame();
+    testing_support::useSurfaceSize(kWidth, kHeight);
+    testing_support::drawNodeFrame(renderer(), node, kWidth, kHeight, engine::Color4F(0, 0, 0, 1));
 }
 
-std::vector<engine::Color4B> readFrame() {
-    std::vector<engine::Color4B> pixels(size_t(kWidth) * kHeight);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
+std::vector<engine::Color4B> readFrame() { return testing_support::readPixels(kWidth, kHeight); }
 
 }  // namespace particletest

@@ -33,16 +33,7 @@ protected:
         engine::setJavaBackend(nullptr);
     }
     static void reset() {
-        QelSDK::rewardAdCallback_ = nullptr;
-        QelSDK::snsCallback_ = nullptr;
-        QelSDK::leaderBoardCallback_ = nullptr;
-        QelSDK::serverCallback_ = nullptr;
-        QelSDK::cacheCallback_ = nullptr;
-        QelSDK::adshowdCallback_ = nullptr;
-        QelSDK::adclickedCallback_ = nullptr;
-        QelSDK::adclosedCallback_ = nullptr;
-        QelSDK::adloadCallback_ = nullptr;
-        QelSDK::receiveNotificationDataCallback_ = nullptr;
+        QelSDK::clearSlots();
         QelSDK::rewardListeners_.clear();
         QelSDK::rewardIndex_ = 0;
         QelSDK::hasNotch_ = 0;

@@ -5,6 +5,8 @@
 #include <memory>
 
 #include "engine/base/Log.h"
+#include "engine/core/Node.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/TextureCache.h"
 
@@ -46,8 +48,20 @@ const bool registered = [] {
 
 engine::EglContext& glContext() { return *contextHolder(); }
 
+void useSurfaceSize(int width, int height) {
+    engine::EglContext& context = glContext();
+    if (context.pixelSize() != engine::Size(width, height)) context.resize(width, height);
+}
+
 engine::Mat4 screenProjection(int width, int height) {
     return engine::Mat4::orthographic(0, float(width), 0, float(height), -1024, 1024);
+}
+
+void drawNodeFrame(engine::Renderer& renderer, engine::Node* node, int width, int height, const engine::Color4F& clear) {
+    renderer.setViewport(0, 0, width, height);
+    renderer.beginFrame(clear, screenProjection(width, height));
+    if (node) node->visit(&renderer, engine::Mat4(), 0);
+    renderer.endFrame();
 }
 
 engine::Color4B readPixel(int x, int y) {
@@ -55,6 +69,13 @@ engine::Color4B readPixel(int x, int y) {
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     return engine::Color4B(p[0], p[1], p[2], p[3]);
+}
+
+std::vector<engine::Color4B> readPixels(int width, int height) {
+    std::vector<engine::Color4B> pixels(size_t(width) * size_t(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
 }
 
 engine::Quad makeQuad(float x0, float y0, float x1, float y1, engine::Color4B color) {

@@ -14,6 +14,11 @@
 #include "engine/render/Image.h"
 #include "engine/render/RenderTypes.h"
 
+namespace engine {
+class Node;
+class Renderer;
+}  // namespace engine
+
 namespace testing_support {
 
 constexpr int kWidth = 64;
@@ -21,12 +26,21 @@ constexpr int kHeight = 64;
 
 // The context of the test program; made current before every test.
 engine::EglContext& glContext();
+// Resizes the context to width x height pixels when it has another size: for a program whose
+// frames all have one size of their own.
+void useSurfaceSize(int width, int height);
 
 // Orthographic projection of the surface: one unit per pixel, origin at the bottom left.
 engine::Mat4 screenProjection(int width = kWidth, int height = kHeight);
 
+// One frame of width x height through `renderer`: cleared to `clear`, the node visited with
+// screenProjection(width, height) (the node may be null), drawn.
+void drawNodeFrame(engine::Renderer& renderer, engine::Node* node, int width, int height, const engine::Color4F& clear);
+
 // The pixel at (x, y) counted from the bottom left of the current frame buffer.
 engine::Color4B readPixel(int x, int y);
+// The width x height pixels from the bottom left of the current frame buffer, rows bottom to top.
+std::vector<engine::Color4B> readPixels(int width, int height);
 
 // An axis-aligned quad from (x0, y0) to (x1, y1) with the whole texture (v = 0 at the top).
 engine::Quad makeQuad(float x0, float y0, float x1, float y1, engine::Color4B color = engine::Color4B());

@@ -1,13 +1,11 @@
 #include "TextGL.h"
 
-#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "engine/base/Ref.h"
 #include "engine/nodes/FontAtlas.h"
-#include "engine/render/EglContext.h"
 #include "engine/storage/FileUtils.h"
 #include "support/GLTestSupport.h"
 
@@ -17,12 +15,6 @@ namespace {
 std::unique_ptr<engine::Renderer>& rendererHolder() {
     static std::unique_ptr<engine::Renderer> holder;
     return holder;
-}
-
-// The shared test context, resized to this program's surface on first use.
-void ensureSurface() {
-    engine::EglContext& context = testing_support::glContext();
-    if (context.pixelSize() != engine::Size(kWidth, kHeight)) context.resize(kWidth, kHeight);
 }
 
 class TextEnvironment : public ::testing::Environment {
@@ -57,21 +49,12 @@ engine::Renderer& renderer() {
 }
 
 void drawFrame(engine::Node* node, const engine::Color4F& clear) {
-    ensureSurface();
-    engine::Renderer& r = renderer();
-    r.setViewport(0, 0, kWidth, kHeight);
-    r.beginFrame(clear, engine::Mat4::orthographic(0, float(kWidth), 0, float(kHeight), -1024, 1024));
-    if (node) node->visit(&r, engine::Mat4(), 0);
-    r.endFrame();
+    // The shared test context, resized to this program's surface on first use.
+    testing_support::useSurfaceSize(kWidth, kHeight);
+    testing_support::drawNodeFrame(renderer(), node, kWidth, kHeight, clear);
 }
 
-Frame readFrame() {
-    Frame frame;
-    frame.pixels.resize(size_t(kWidth) * kHeight);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, frame.pixels.data());
-    return frame;
-}
+Frame readFrame() { return Frame{testing_support::readPixels(kWidth, kHeight)}; }
 
 Box litBox(const Frame& frame, int threshold) {
     Box box;

@@ -31,23 +31,11 @@ public:
     }
 };
 
-// Same factory; the name used for forms and controls.
+// The same factory under the name used for forms and controls.
 template <class Derived, class Base>
-class CreateSimpleT : public Base {
+class CreateSimpleT : public CreateT<Derived, Base> {
 public:
-    using Base::Base;
-
-    template <class... Args>
-    static Derived* create(Args&&... args) {
-        Derived* object = new (std::nothrow) Derived(std::forward<Args>(args)...);
-        if (!object) return nullptr;
-        if (object->init()) {
-            object->autorelease();
-            return object;
-        }
-        object->release();
-        return nullptr;
-    }
+    using CreateT<Derived, Base>::CreateT;
 };
 
 }  // namespace cc

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 
+#include "qelCore/base/AssetReader.h"
+
 namespace cc::json {
 
 std::optional<rapidjson::Document> parseDataFile(const std::string& text, const char* format) {
@@ -13,6 +15,12 @@ std::optional<rapidjson::Document> parseDataFile(const std::string& text, const 
     if (doc.HasParseError() || !doc.IsObject()) return std::nullopt;
     if (format && getString(doc, "format") != format) return std::nullopt;
     return doc;
+}
+
+std::optional<rapidjson::Document> readDataFile(const std::string& assetName, const char* format) {
+    auto text = readAssetFile(assetName);
+    if (!text) return std::nullopt;
+    return parseDataFile(*text, format);
 }
 
 const rapidjson::Value* member(const rapidjson::Value& object, const char* name) {

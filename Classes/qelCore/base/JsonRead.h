@@ -15,6 +15,9 @@ namespace cc::json {
 // Parses the text of a framework data file: a JSON object whose "format" member equals the given
 // name. Nothing for broken JSON, another root type or another format.
 std::optional<rapidjson::Document> parseDataFile(const std::string& text, const char* format);
+// The same for the asset `assetName`, read through readAssetFile; nothing also when the asset
+// cannot be read.
+std::optional<rapidjson::Document> readDataFile(const std::string& assetName, const char* format);
 
 const rapidjson::Value* member(const rapidjson::Value& object, const char* name);
 int getInt(const rapidjson::Value& object, const char* name, int def);

@@ -5,7 +5,6 @@
 #include <limits>
 
 #include "engine/core/Scheduler.h"
-#include "qelCore/base/AssetReader.h"
 #include "qelCore/base/JsonRead.h"
 #include "qelCore/sound/SoundManager.h"
 
@@ -75,9 +74,7 @@ void EditorDataManager::clear() {
 
 bool EditorDataManager::initGameDataWithFile(const std::string& file) {
     clear();
-    auto text = readAssetFile(file);
-    if (!text) return false;
-    auto doc = json::parseDataFile(*text, "qel.gamedata");
+    auto doc = json::readDataFile(file, "qel.gamedata");
     if (!doc) return false;
 
     if (const auto* tables = json::member(*doc, "tables"); tables && tables->IsArray()) {

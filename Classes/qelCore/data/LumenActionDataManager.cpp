@@ -1,7 +1,6 @@
 #include "qelCore/data/LumenActionDataManager.h"
 
 #include "engine/core/Node.h"
-#include "qelCore/base/AssetReader.h"
 #include "qelCore/base/JsonRead.h"
 
 namespace cc {
@@ -37,9 +36,7 @@ void LumenActionDataManager::clear() {
 
 bool LumenActionDataManager::initWithFile(const std::string& file) {
     clear();
-    auto text = readAssetFile(file);
-    if (!text) return false;
-    auto doc = json::parseDataFile(*text, "qel.gameaction");
+    auto doc = json::readDataFile(file, "qel.gameaction");
     if (!doc) return false;
 
     if (const auto* a = json::member(*doc, "ints"); a && a->IsArray())

@@ -1,6 +1,5 @@
 #include "qelCore/data/MultiLanguageManager.h"
 
-#include "qelCore/base/AssetReader.h"
 #include "qelCore/base/JsonRead.h"
 
 namespace cc {
@@ -9,9 +8,7 @@ void MultiLanguageManager::clear() { languages_.clear(); }
 
 bool MultiLanguageManager::initWithFile(const std::string& file) {
     clear();
-    auto text = readAssetFile(file);
-    if (!text) return false;
-    auto doc = json::parseDataFile(*text, "qel.i18n");
+    auto doc = json::readDataFile(file, "qel.i18n");
     if (!doc) return false;
     const auto* languages = json::member(*doc, "languages");
     if (!languages || !languages->IsObject()) return false;

@@ -1,6 +1,5 @@
 #include "qelCore/data/SceneCommonDataManager.h"
 
-#include "qelCore/base/AssetReader.h"
 #include "qelCore/base/JsonRead.h"
 
 namespace cc {
@@ -40,9 +39,7 @@ void SceneCommonDataManager::clear() {
 
 bool SceneCommonDataManager::initWithFile(const std::string& file) {
     clear();
-    auto text = readAssetFile(file);
-    if (!text) return false;
-    auto doc = json::parseDataFile(*text, "qel.scene");
+    auto doc = json::readDataFile(file, "qel.scene");
     if (!doc) return false;
     const auto* animations = json::member(*doc, "animations");
     if (!animations || !animations->IsArray()) return true;

@@ -5,7 +5,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scheduler.h"
-#include "qelCore/base/AssetReader.h"
 #include "qelCore/base/JsonRead.h"
 #include "qelCore/ui/UIScreen.h"
 
@@ -42,9 +41,7 @@ UIManager::~UIManager() {
 
 bool UIManager::initUIDataWithFile(const std::string& file) {
     forms_.clear();
-    auto text = readAssetFile(file);
-    if (!text) return false;
-    auto doc = json::parseDataFile(*text, "qel.uiform");
+    auto doc = json::readDataFile(file, "qel.uiform");
     if (!doc) return false;
     const auto* forms = json::member(*doc, "forms");
     if (!forms || !forms->IsArray()) return false;
@@ -57,9 +54,7 @@ bool UIManager::initUIDataWithFile(const std::string& file) {
 
 bool UIManager::initUIControlDataWithFile(const std::string& file) {
     layouts_.clear();
-    auto text = readAssetFile(file);
-    if (!text) return false;
-    auto doc = json::parseDataFile(*text, "qel.uicontrol");
+    auto doc = json::readDataFile(file, "qel.uicontrol");
     if (!doc) return false;
     const auto* layouts = json::member(*doc, "layouts");
     if (!layouts || !layouts->IsArray()) return false;

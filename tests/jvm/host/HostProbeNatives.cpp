@@ -80,16 +80,7 @@ JNIEXPORT void JNICALL Java_org_qel_test_HostProbe_installSlots(JNIEnv*, jclass)
 }
 
 JNIEXPORT void JNICALL Java_org_qel_test_HostProbe_clearSlots(JNIEnv*, jclass) {
-    QelSDK::rewardAdCallback_ = nullptr;
-    QelSDK::snsCallback_ = nullptr;
-    QelSDK::leaderBoardCallback_ = nullptr;
-    QelSDK::serverCallback_ = nullptr;
-    QelSDK::cacheCallback_ = nullptr;
-    QelSDK::adshowdCallback_ = nullptr;
-    QelSDK::adclickedCallback_ = nullptr;
-    QelSDK::adclosedCallback_ = nullptr;
-    QelSDK::adloadCallback_ = nullptr;
-    QelSDK::receiveNotificationDataCallback_ = nullptr;
+    QelSDK::clearSlots();
 }
 
 // Everything noted since the last call, one line each, and forgets it.

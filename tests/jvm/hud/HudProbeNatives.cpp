@@ -23,16 +23,6 @@ namespace {
 
 jboolean toJava(bool b) { return b ? JNI_TRUE : JNI_FALSE; }
 
-// A point in design units (bottom-left origin) to frame pixels (top-left origin), as the host
-// reports touches.
-engine::Vec2 designToFrame(const engine::GLView& view, engine::Vec2 design) {
-    const engine::Rect viewport = view.getViewportRect();
-    const engine::Size frame = view.getFrameSize();
-    const float topOffset = frame.height - viewport.origin.y - viewport.size.height;
-    const float yDown = view.getDesignResolutionSize().height - design.y;
-    return engine::Vec2(design.x * view.getScaleX() + viewport.origin.x, yDown * view.getScaleY() + topOffset);
-}
-
 bool shownNow(const engine::Node* node) {
     for (; node; node = node->getParent())
         if (!node->isVisible()) return false;
@@ -46,7 +36,7 @@ jfloatArray frameMiddle(JNIEnv* env, const engine::Node* node) {
     jfloatArray out = env->NewFloatArray(found ? 2 : 0);
     if (!out || !found) return out;
     const engine::Size size = node->getContentSize();
-    const engine::Vec2 at = designToFrame(*view, node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
+    const engine::Vec2 at = view->designToFrame(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
     const jfloat values[2] = {at.x, at.y};
     env->SetFloatArrayRegion(out, 0, 2, values);
     return out;

@@ -1,0 +1,71 @@
+#pragma once
+// What the benchmark programs share: clocks and memory figures, tile picture files, the game
+// running headless, and a main that tears the game down before the program's statics go.
+#include <benchmark/benchmark.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "engine/render/EglContext.h"
+
+class GameMainScene;
+
+namespace bench {
+
+// --- Clocks and memory -----------------------------------------------------------------------
+
+// The calling thread's own CPU time, in seconds: other processes on the machine do not count.
+double threadCpuSeconds();
+// The monotonic wall clock, in seconds.
+double wallSeconds();
+// The process's resident memory now, in bytes; 0 when it cannot be read.
+size_t residentBytes();
+// The process's peak resident memory so far, in megabytes.
+double peakResidentMb();
+
+// --- Tile picture files ----------------------------------------------------------------------
+
+// The colours of the generated pictures' palettes.
+constexpr int kPaletteColours = 24;
+
+// The palette part of a picture file: kPaletteColours colours numbered from 1.
+std::string paletteText();
+// side x side cells in diagonal bands of the palette's colours, and the palette; with holes,
+// some cells scattered over the picture are empty (0).
+std::string bandedPicture(int side, bool holes);
+
+// --- The game, headless ----------------------------------------------------------------------
+
+// An EGL context as the surface of a 720 x 1280 view (fixed width), a fresh writable directory
+// under /tmp, the application's assets (built and checked-in), no notch, and the settings store
+// and game data reloaded from the writable directory. Made once per program; shutDown() before
+// the program's statics go, because the scenes' destructors reach the game's singletons.
+struct GameEnvironment {
+    std::unique_ptr<engine::EglContext> context;
+    std::string dir;  // the writable directory, ending in '/'; empty when it could not be made
+
+    // `name` names the view and the temporary directory; the context's pbuffer is
+    // surfaceWidth x surfaceHeight pixels.
+    GameEnvironment(const std::string& name, int surfaceWidth, int surfaceHeight);
+
+    // False, with the benchmark marked skipped, when there is no context or writable directory.
+    bool usable(benchmark::State& state) const;
+    // Writes a file into the writable directory and returns its path.
+    std::string write(const std::string& name, const std::string& text) const;
+    // Ends the director (its scenes go) and removes the writable directory.
+    void shutDown();
+};
+
+// One frame step of 1/60 s.
+void frame();
+// A new tile picture scene made the running one, with the picture file opened into it; `opened`
+// (when given) tells whether the picture opened.
+GameMainScene* runPicture(const std::string& file, const std::string& saveName, bool* opened = nullptr);
+// Replaces the running scene with an empty one and lets the old one go.
+void releaseScenes();
+
+// Runs the benchmarks the command line asks for, then `shutDown`; the program's exit status.
+int runBenchmarks(int argc, char** argv, void (*shutDown)());
+
+}  // namespace bench

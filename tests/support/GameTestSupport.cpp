@@ -1,0 +1,56 @@
+#include "support/GameTestSupport.h"
+
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/core/GLView.h"
+#include "engine/core/Scheduler.h"
+#include "engine/storage/FileUtils.h"
+#include "engine/storage/Settings.h"
+#include "qelCore/ui/UIScreen.h"
+#include "shell/GameDataManager.h"
+#include "shell/SceneGlobals.h"
+#include "support/GLTestSupport.h"
+#include "tile/TexManager.h"
+
+namespace testing_support {
+
+std::shared_ptr<engine::RecordingJavaBackend> startGame(const std::string& writable, const std::string& viewName) {
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    files->createDirectory(writable);
+    files->setWritablePath(writable);
+    files->setAssetsPath(TEST_ASSETS_DIR);
+    files->setSearchPaths({TEST_BUILD_ASSETS_DIR, TEST_ASSETS_DIR});
+    cc::UIScreen::resetNotchState();
+    cc::UIScreen::setNotchQuery([] { return false; });
+    engine::UserDefault::getInstance()->reload();
+    qel::GameDataManager::getInstance()->reload();
+    qel::TexManager::getInstance()->reload();
+    auto java = std::make_shared<engine::RecordingJavaBackend>();
+    engine::setJavaBackend(java);
+
+    engine::Director* director = engine::Director::getInstance();
+    director->end();
+    director->startAnimation();
+    engine::GLView* view = engine::GLView::create(viewName);
+    view->setSurface(&glContext());
+    view->setFrameSize(720, 1280);
+    view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
+    director->setOpenGLView(view);
+    return java;
+}
+
+void stopGame() {
+    engine::Director::getInstance()->end();
+    engine::drainEngineThreadQueue();
+    engine::AutoreleasePool::instance().drain();
+    engine::setJavaBackend(nullptr);
+    _gameMainScene = nullptr;
+    dotScene_ = nullptr;
+    rankScene = nullptr;
+}
+
+void stepFrames(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);
+}
+
+}  // namespace testing_support
