@@ -31,12 +31,16 @@ std::shared_ptr<engine::RecordingJavaBackend> startGame(const std::string& writa
     engine::Director* director = engine::Director::getInstance();
     director->end();
     director->startAnimation();
+    openView(viewName);
+    return java;
+}
+
+void openView(const std::string& viewName, float width, float height) {
     engine::GLView* view = engine::GLView::create(viewName);
     view->setSurface(&glContext());
-    view->setFrameSize(720, 1280);
+    view->setFrameSize(width, height);
     view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-    director->setOpenGLView(view);
-    return java;
+    engine::Director::getInstance()->setOpenGLView(view);
 }
 
 void stopGame() {

@@ -12,8 +12,12 @@ namespace testing_support {
 // and at the application's assets (built and checked-in), with no notch; reloads the settings
 // store, the game data and the texture choice from it; puts a recording Java backend in place of
 // the host (returned); and starts the director afresh with a new view named `viewName` on the
-// test context: frame 720 x 1280, design 720 x 1280 at fixed width.
+// test context (openView at 720 x 1280).
 std::shared_ptr<engine::RecordingJavaBackend> startGame(const std::string& writable, const std::string& viewName);
+
+// A new view named `viewName` on the test context made the director's: frame width x height,
+// design 720 x 1280 at fixed width.
+void openView(const std::string& viewName, float width = 720, float height = 1280);
 
 // Ends the director (its scenes and view go), runs what was queued for the engine thread, drains
 // the deferred releases, removes the Java backend and forgets the scenes the game held.

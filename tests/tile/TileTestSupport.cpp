@@ -1,17 +1,10 @@
 #include "TileTestSupport.h"
 
-#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
-#include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/storage/FileUtils.h"
-#include "engine/storage/Settings.h"
-#include "qelCore/ui/UIScreen.h"
 #include "shell/FindExternInterface.h"
-#include "shell/GameDataManager.h"
-#include "shell/SceneGlobals.h"
-#include "support/GLTestSupport.h"
+#include "support/GameTestSupport.h"
 #include "tile/GameMainScene.h"
 #include "tile/TexManager.h"
 
@@ -29,46 +22,19 @@ std::string pictureText(const std::vector<std::string>& rows, const std::vector<
 
 void TileTest::SetUp() {
     writable = dir.path() + "w/";
-    engine::FileUtils* files = engine::FileUtils::getInstance();
-    files->createDirectory(writable);
-    files->setWritablePath(writable);
-    files->setAssetsPath(TEST_ASSETS_DIR);
-    files->setSearchPaths({TEST_BUILD_ASSETS_DIR, TEST_ASSETS_DIR});
-    cc::UIScreen::resetNotchState();
-    cc::UIScreen::setNotchQuery([] { return false; });
-    engine::UserDefault::getInstance()->reload();
-    qel::GameDataManager::getInstance()->reload();
-    qel::TexManager::getInstance()->reload();
+    java = testing_support::startGame(writable, "tile-test");
     qel::TexManager::resetLockTable();
     FindExternInterface::getInstance()->reset();
-    java = std::make_shared<engine::RecordingJavaBackend>();
-    engine::setJavaBackend(java);
-
-    engine::Director* director = engine::Director::getInstance();
-    director->end();
-    director->startAnimation();
-    setFrame(720, 1280);
 }
 
-void TileTest::TearDown() {
-    engine::Director::getInstance()->end();
-    engine::drainEngineThreadQueue();
-    engine::AutoreleasePool::instance().drain();
-    engine::setJavaBackend(nullptr);
-    _gameMainScene = nullptr;
-}
+void TileTest::TearDown() { testing_support::stopGame(); }
 
 void TileTest::setFrame(float width, float height) {
-    engine::Director* director = engine::Director::getInstance();
-    engine::GLView* view = director->getOpenGLView();
-    if (!view) {
-        view = engine::GLView::create("tile-test");
-        view->setSurface(&testing_support::glContext());
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    if (view) {
         view->setFrameSize(width, height);
-        view->setDesignResolutionSize(720, 1280, engine::ResolutionPolicy::FixedWidth);
-        director->setOpenGLView(view);
     } else {
-        view->setFrameSize(width, height);
+        testing_support::openView("tile-test", width, height);
     }
 }
 
@@ -87,9 +53,7 @@ GameMainScene* TileTest::openScene(const std::string& pictureFile, const std::st
     return scene;
 }
 
-void TileTest::step(int frames) {
-    for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
-}
+void TileTest::step(int frames) { testing_support::stepFrames(frames); }
 
 void TileTest::hideHudAroundPicture(GameMainScene* scene) {
     engine::Node* holder = scene->pictureHolder.get();
@@ -99,9 +63,7 @@ void TileTest::hideHudAroundPicture(GameMainScene* scene) {
         if (child != holder) child->setVisible(false);
 }
 
-void TileTest::stepBy(float dt, int frames) {
-    for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);
-}
+void TileTest::stepBy(float dt, int frames) { testing_support::stepFrames(frames, dt); }
 
 void TileTest::tapAt(const engine::Vec2& point, int touchId) {
     engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();

@@ -1,8 +1,9 @@
 #pragma once
-// Shared set-up of the tile picture tests: real GL (the test program's headless context as the
-// view's surface), a 720 x 1280 view, the application's assets (built and checked-in), a fresh
-// writable directory with the settings store and game data reloaded from it, and a recording Java
-// backend in place of the host.
+// Shared set-up of the tile picture tests, on the game set-up of support/GameTestSupport.h: real
+// GL (the test program's headless context as the view's surface), a 720 x 1280 view, the
+// application's assets (built and checked-in), a fresh writable directory with the settings store
+// and game data reloaded from it, and a recording Java backend in place of the host; also the
+// texture lock table and the find mission's state started afresh.
 #include <gtest/gtest.h>
 
 #include <memory>
