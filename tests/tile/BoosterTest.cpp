@@ -11,7 +11,6 @@
 #include "engine/core/Director.h"
 #include "engine/storage/Settings.h"
 #include "qelCore/ui/UIManager.h"
-#include "qelCore/ui/controls/UILabelBase.h"
 #include "shell/GameDataManager.h"
 #include "tile/GameMainScene.h"
 #include "tile/MainForm.h"
@@ -27,34 +26,21 @@ std::string lineOf(int length, const char* cell = "1") {
     return row;
 }
 
-struct Booster : tiletest::TileTest {
-    GameMainScene* scene = nullptr;
-    qel::GameDataManager* data = nullptr;
-    int openings = 0;
+struct Booster : tiletest::HudFixture {
     engine::UserDefault* settings = nullptr;
 
     void SetUp() override {
-        TileTest::SetUp();
-        data = qel::GameDataManager::getInstance();
+        HudFixture::SetUp();
         settings = engine::UserDefault::getInstance();
     }
     void open(const std::vector<std::string>& rows, const std::vector<std::string>& colours) {
-        // Each opening is a picture of its own: nothing restored from an earlier one.
-        const std::string saveName = "b" + std::to_string(++openings);
-        scene = openScene(writePicture(saveName + ".txt", tiletest::pictureText(rows, colours)), saveName);
-        ASSERT_TRUE(scene && scene->hasGrid());
-        scene->readFormXML();
-        java->clearCalls();
+        openWithHud(nextSaveName("b"), rows, colours);
     }
     // Grid place of file cell (r, c).
     int rowOf(int r) const { return r - scene->cropTop; }
     int columnOf(int c) const { return c - scene->cropLeft; }
     bool done(int r, int c) const { return scene->doneFlags[size_t(scene->placeIndex(rowOf(r), columnOf(c)))] != 0; }
     int coloured() const { return scene->colouredCount; }
-    std::string hudLabel(const char* name) const {
-        auto* label = dynamic_cast<cc::UILabelBase*>(data->mainForm->findChildByName("game", name));
-        return label ? label->getString() : "<none>";
-    }
 };
 
 }  // namespace
@@ -83,7 +69,7 @@ TEST_F(Booster, WandFillsOneRingPerTickAndChargesOneWand) {
     EXPECT_EQ(data->wandCount, 4);
     EXPECT_EQ(settings->getIntegerForKey("_w_d_", -1), 4);
     EXPECT_EQ(data->pictureItemUses, 1);
-    EXPECT_EQ(hudLabel("or10"), "4");
+    EXPECT_EQ(labelText("or10"), "4");
     EXPECT_TRUE(scene->wandArmed);  // still armed while wands are left
     // Nearer tiles first in the history: the middle, then its four neighbours.
     ASSERT_EQ(scene->history.size(), 9u);
@@ -266,8 +252,8 @@ TEST_F(Booster, ABoosterButtonPressedDuringASweepDoesNotChangeWhatIsCharged) {
     ASSERT_FALSE(scene->boosterRunning);
     EXPECT_EQ(data->bombCount, 4);
     EXPECT_EQ(data->wandCount, 5);
-    EXPECT_EQ(hudLabel("or11"), "4");
-    EXPECT_EQ(hudLabel("or10"), "5");
+    EXPECT_EQ(labelText("or11"), "4");
+    EXPECT_EQ(labelText("or10"), "5");
 }
 
 // ---- counts and reports ----------------------------------------------------------------------------
@@ -331,15 +317,15 @@ TEST_F(Booster, GiftsAddInOrderAndSave) {
     EXPECT_EQ(settings->getIntegerForKey("_b_b_", -1), 8);
     EXPECT_FALSE(settings->getBoolForKey("_w_g_", true));
     EXPECT_FALSE(settings->getBoolForKey("_sb_g_", true));
-    EXPECT_EQ(hudLabel("or10"), "5");  // not animated: the HUD is not told
+    EXPECT_EQ(labelText("or10"), "5");  // not animated: the HUD is not told
 
     // The host's gift (wands 2, bombs 3) goes through the scene, with the HUD's refresh.
     scene->receiveGifts(2, 3);
     EXPECT_EQ(data->wandCount, 9);
     EXPECT_EQ(data->bombCount, 11);
     step(90);  // the gift-box animation and the icons' flight come before the counts
-    EXPECT_EQ(hudLabel("or10"), "9");
-    EXPECT_EQ(hudLabel("or11"), "11");
+    EXPECT_EQ(labelText("or10"), "9");
+    EXPECT_EQ(labelText("or11"), "11");
 
     // Counts from the host at or below 0 are ignored; the counters stop at the largest int;
     // other items are ignored.

@@ -15,9 +15,7 @@
 #include "engine/nodes/Label.h"
 #include "engine/storage/Settings.h"
 #include "qelCore/ui/controls/UIAniBox.h"
-#include "qelCore/ui/controls/UILabelBase.h"
 #include "shell/GameDataManager.h"
-#include "shell/QelSDK.h"
 #include "tile/GameMainScene.h"
 #include "tile/GiftOffer.h"
 #include "tile/MainForm.h"
@@ -27,34 +25,12 @@ using engine::Vec2;
 
 namespace {
 
-struct Gift : tiletest::TileTest {
-    GameMainScene* scene = nullptr;
-    qel::GameDataManager* data = nullptr;
-
-    void SetUp() override {
-        TileTest::SetUp();
-        data = qel::GameDataManager::getInstance();
-        QelSDK::rewardListeners_.clear();
-    }
-    void TearDown() override {
-        QelSDK::rewardListeners_.clear();
-        TileTest::TearDown();
-    }
+struct Gift : tiletest::HudFixture {
     void open(bool videoReady) {
         java->setBoolAnswer("hasRewardAd", videoReady);
-        const std::string file = writePicture("g.txt", tiletest::pictureText({"1 1 2", "2 1 1"}, {"FF0000", "00FF00"}));
-        scene = openScene(file, "gift");
-        ASSERT_TRUE(scene && scene->hasGrid());
-        scene->readFormXML();
-        java->clearCalls();
+        openWithHud("gift", {"1 1 2", "2 1 1"}, {"FF0000", "00FF00"});
     }
-    qel::MainForm* hud() const { return data->mainForm; }
-    cc::UIBase* control(const char* name) const { return hud()->findChildByName("game", name); }
     bool giftShown() const { return control("or3")->isVisible(); }
-    std::string labelText(const char* name) const {
-        auto* label = dynamic_cast<cc::UILabelBase*>(control(name));
-        return label ? label->getString() : "<none>";
-    }
     size_t events(const std::string& name) const {
         size_t n = 0;
         for (const auto& call : java->callsTo("trackEvent"))
@@ -73,13 +49,6 @@ struct Gift : tiletest::TileTest {
     void waitForCheck() {
         stepBy(1.0f, 89);
         step(61);
-    }
-    // The rewarded video the last request asked for, answered through the bridge's queue.
-    void answerVideo(bool watched) {
-        const auto requests = java->callsTo("showRewardAd");
-        ASSERT_FALSE(requests.empty());
-        QelSDK::postRewardResult(watched, requests.back().args[1].asInt());
-        step();
     }
 };
 

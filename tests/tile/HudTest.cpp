@@ -33,40 +33,16 @@ namespace {
 const std::vector<std::string> kRows = {"1 1 2", "2 3 1"};
 const std::vector<std::string> kColours = {"FF0000", "00FF00", "0000FF"};
 
-struct Hud : tiletest::TileTest {
-    GameMainScene* scene = nullptr;
-    qel::GameDataManager* data = nullptr;
-    int openings = 0;
-
-    void SetUp() override {
-        TileTest::SetUp();
-        data = qel::GameDataManager::getInstance();
-        QelSDK::rewardListeners_.clear();
-    }
-    void TearDown() override {
-        QelSDK::rewardListeners_.clear();
-        TileTest::TearDown();
-    }
+struct Hud : tiletest::HudFixture {
     void open(const std::vector<std::string>& rows = kRows, const std::vector<std::string>& colours = kColours) {
-        // Each opening is a picture of its own: nothing restored from an earlier one.
-        const std::string saveName = "h" + std::to_string(++openings);
-        scene = openScene(writePicture(saveName + ".txt", tiletest::pictureText(rows, colours)), saveName);
-        ASSERT_TRUE(scene && scene->hasGrid());
-        scene->readFormXML();
-        java->clearCalls();
+        openWithHud(nextSaveName("h"), rows, colours);
     }
-    qel::MainForm* hud() const { return data->mainForm; }
-    cc::UIBase* control(const char* name) const { return hud()->findChildByName("game", name); }
     cc::UIBase* block(int colour) const { return hud()->getColourBlock(colour); }
     static cc::UIAniBox* markOf(cc::UIBase* b) { return b->findChildByName<cc::UIAniBox*>("game", "bt3"); }
     static cc::UIBase* numberOf(cc::UIBase* b) { return b->findChildByName("game", "tb3"); }
     static int actionOf(cc::UIBase* box) {
         auto* ani = dynamic_cast<cc::UIAniBox*>(box);
         return ani && ani->getAniPlayer() ? ani->getAniPlayer()->getActionID() : -1;
-    }
-    std::string labelText(const char* name) const {
-        auto* label = dynamic_cast<cc::UILabelBase*>(control(name));
-        return label ? label->getString() : "<none>";
     }
     // The position a control has in the layout data (the frame is 720 x 1280, so no alignment).
     engine::Vec2 layoutPosition(const char* name) const { return control(name)->getSourceData()->position; }

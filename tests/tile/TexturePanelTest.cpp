@@ -19,7 +19,6 @@
 #include "qelCore/ui/controls/UILabelBase.h"
 #include "qelCore/ui/controls/UIListView.h"
 #include "shell/GameDataManager.h"
-#include "shell/QelSDK.h"
 #include "tile/GameMainScene.h"
 #include "tile/MainForm.h"
 #include "tile/TexManager.h"
@@ -31,29 +30,8 @@ namespace {
 
 const char* kGold = "tex/gold_.png";
 
-struct TexturePanel : tiletest::TileTest {
-    GameMainScene* scene = nullptr;
-    qel::GameDataManager* data = nullptr;
-    int openings = 0;
-
-    void SetUp() override {
-        TileTest::SetUp();
-        data = qel::GameDataManager::getInstance();
-        QelSDK::rewardListeners_.clear();
-    }
-    void TearDown() override {
-        QelSDK::rewardListeners_.clear();
-        TileTest::TearDown();
-    }
-    void open() {
-        const std::string name = "tp" + std::to_string(++openings);
-        scene = openScene(writePicture(name + ".txt", tiletest::pictureText({"1 1 2", "2 1 1"}, {"FF0000", "00FF00"})), name);
-        ASSERT_TRUE(scene && scene->hasGrid());
-        scene->readFormXML();
-        java->clearCalls();
-    }
-    qel::MainForm* hud() const { return data->mainForm; }
-    cc::UIBase* control(const char* name) const { return hud()->findChildByName("game", name); }
+struct TexturePanel : tiletest::HudFixture {
+    void open() { openWithHud(nextSaveName("tp"), {"1 1 2", "2 1 1"}, {"FF0000", "00FF00"}); }
     cc::UIListView* list() const {
         return hud()->texturePanel ? hud()->texturePanel->findChildByName<cc::UIListView*>("game", "or30") : nullptr;
     }
@@ -91,12 +69,6 @@ struct TexturePanel : tiletest::TileTest {
         return engine::UserDefault::getInstance()->getBoolForKey(qel::TexManager::unlockKey(path), false);
     }
     static cc::UIBase* askGift() { return cc::UIManager::getInstance()->getPopUpForm("ask_gift"); }
-    void answerVideo(bool watched) {
-        const auto requests = java->callsTo("showRewardAd");
-        ASSERT_FALSE(requests.empty());
-        QelSDK::postRewardResult(watched, requests.back().args[1].asInt());
-        step();
-    }
 };
 
 }  // namespace

@@ -3,9 +3,13 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/input/EventDispatcher.h"
+#include "qelCore/ui/controls/UILabelBase.h"
 #include "shell/FindExternInterface.h"
+#include "shell/GameDataManager.h"
+#include "shell/QelSDK.h"
 #include "support/GameTestSupport.h"
 #include "tile/GameMainScene.h"
+#include "tile/MainForm.h"
 #include "tile/TexManager.h"
 
 namespace tiletest {
@@ -79,6 +83,43 @@ void TileTest::press(const engine::Node* node, int touchId) {
 
 engine::Vec2 TileTest::worldOf(GameMainScene* scene, int row, int column) const {
     return scene->baseLayer->convertToWorldSpace(scene->tilePosition(row, column));
+}
+
+void HudFixture::SetUp() {
+    TileTest::SetUp();
+    data = qel::GameDataManager::getInstance();
+    QelSDK::rewardListeners_.clear();
+}
+
+void HudFixture::TearDown() {
+    QelSDK::rewardListeners_.clear();
+    TileTest::TearDown();
+}
+
+std::string HudFixture::nextSaveName(const std::string& prefix) { return prefix + std::to_string(++openings_); }
+
+void HudFixture::openWithHud(const std::string& saveName, const std::vector<std::string>& rows,
+                             const std::vector<std::string>& colours) {
+    scene = openScene(writePicture(saveName + ".txt", pictureText(rows, colours)), saveName);
+    ASSERT_TRUE(scene && scene->hasGrid());
+    scene->readFormXML();
+    java->clearCalls();
+}
+
+qel::MainForm* HudFixture::hud() const { return data->mainForm; }
+
+cc::UIBase* HudFixture::control(const char* name) const { return hud()->findChildByName("game", name); }
+
+std::string HudFixture::labelText(const char* name) const {
+    auto* label = dynamic_cast<cc::UILabelBase*>(control(name));
+    return label ? label->getString() : "<none>";
+}
+
+void HudFixture::answerVideo(bool watched) {
+    const auto requests = java->callsTo("showRewardAd");
+    ASSERT_FALSE(requests.empty());
+    QelSDK::postRewardResult(watched, requests.back().args[1].asInt());
+    step();
 }
 
 }  // namespace tiletest

@@ -16,6 +16,13 @@
 #include "support/TempDir.h"
 
 class GameMainScene;
+namespace cc {
+class UIBase;
+}
+namespace qel {
+class GameDataManager;
+class MainForm;
+}  // namespace qel
 
 namespace tiletest {
 
@@ -59,6 +66,35 @@ struct TileTest : ::testing::Test {
     void hideHudAroundPicture(GameMainScene* scene);
     // The getData calls made so far.
     std::vector<engine::RecordingJavaBackend::Call> getDataCalls() const { return java->callsTo("getData"); }
+};
+
+// A picture opened with the colouring HUD's form read, for the tests of the HUD and its panels.
+// The SDK bridge's reward listeners are cleared before and after each test.
+struct HudFixture : TileTest {
+    GameMainScene* scene = nullptr;
+    qel::GameDataManager* data = nullptr;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    // A save name of its own for each opening ("<prefix>1", "<prefix>2", ...): nothing is restored
+    // from an earlier opening.
+    std::string nextSaveName(const std::string& prefix);
+    // Writes the picture as <saveName>.txt, opens it under `saveName` (a grid, else a fatal
+    // failure), reads the HUD's form and forgets the host calls made so far.
+    void openWithHud(const std::string& saveName, const std::vector<std::string>& rows,
+                     const std::vector<std::string>& colours);
+    qel::MainForm* hud() const;
+    // A control of the HUD's form "game".
+    cc::UIBase* control(const char* name) const;
+    // The text of a HUD label; "<none>" when the control is no label.
+    std::string labelText(const char* name) const;
+    // The rewarded video the last request asked for, answered through the SDK bridge's queue, then
+    // a frame.
+    void answerVideo(bool watched);
+
+private:
+    int openings_ = 0;
 };
 
 }  // namespace tiletest
