@@ -69,6 +69,13 @@ struct TexturePanel : tiletest::HudFixture {
         return engine::UserDefault::getInstance()->getBoolForKey(qel::TexManager::unlockKey(path), false);
     }
     static cc::UIBase* askGift() { return cc::UIManager::getInstance()->getPopUpForm("ask_gift"); }
+    // A tap on a locked row, the pop-up "ask_gift" let in and its video button tapped.
+    void askVideoFor(cc::UIBase* r) {
+        tapNode(r);
+        step(20);  // the pop-up's in action
+        ASSERT_TRUE(askGift());
+        tapNode(askGift()->findChildByName("ask_gift", "or3"));
+    }
 };
 
 }  // namespace
@@ -194,9 +201,7 @@ TEST_F(TexturePanel, ALockedRowUnlocksOnlyThroughTheVideo) {
 
     // A video not watched to the end: nothing.
     java->setBoolAnswer("hasRewardAd", true);
-    tapNode(gold);
-    step(20);
-    tapNode(askGift()->findChildByName("ask_gift", "or3"));
+    askVideoFor(gold);
     ASSERT_EQ(java->callsTo("showRewardAd").size(), 1u);
     answerVideo(false);
     EXPECT_EQ(qel::TexManager::getInstance()->current, "tex/def_.png");
@@ -205,9 +210,7 @@ TEST_F(TexturePanel, ALockedRowUnlocksOnlyThroughTheVideo) {
     EXPECT_TRUE(badge(gold)->isVisible());
 
     // Watched: unlocked for good and current; its badge goes, its mark shows.
-    tapNode(gold);
-    step(20);
-    tapNode(askGift()->findChildByName("ask_gift", "or3"));
+    askVideoFor(gold);
     answerVideo(true);
     EXPECT_EQ(qel::TexManager::getInstance()->current, kGold);
     EXPECT_EQ(storedTexture(), kGold);
@@ -229,9 +232,7 @@ TEST_F(TexturePanel, TheRewardFindsItsItemByIndex) {
     toggle();
     java->setBoolAnswer("hasRewardAd", true);
     // Asked for the flower (3); meanwhile another screen replaces the shared list.
-    tapNode(row(3));
-    step(20);
-    tapNode(askGift()->findChildByName("ask_gift", "or3"));
+    askVideoFor(row(3));
     qel::TexManager::getInstance()->load([](std::vector<qel::TexItem>& items) { qel::MainForm::textureList = items; });
     answerVideo(true);
     EXPECT_EQ(qel::TexManager::getInstance()->current, "tex/flower_.png");
@@ -239,9 +240,7 @@ TEST_F(TexturePanel, TheRewardFindsItsItemByIndex) {
     EXPECT_TRUE(unlocked("tex/flower_.png"));
 
     // A list replaced by a shorter one: the reward finds no item and does nothing.
-    tapNode(row(4));
-    step(20);
-    tapNode(askGift()->findChildByName("ask_gift", "or3"));
+    askVideoFor(row(4));
     qel::MainForm::textureList.resize(2);
     answerVideo(true);
     EXPECT_EQ(qel::TexManager::getInstance()->current, "tex/flower_.png");
@@ -252,9 +251,7 @@ TEST_F(TexturePanel, ARewardAfterTheHudHasGoneDoesNothing) {
     open();
     toggle();
     java->setBoolAnswer("hasRewardAd", true);
-    tapNode(row(3));
-    step(20);
-    tapNode(askGift()->findChildByName("ask_gift", "or3"));
+    askVideoFor(row(3));
     scene->clearScene();
     step(2);
     ASSERT_EQ(data->mainForm, nullptr);
