@@ -44,15 +44,23 @@ bool filled(const Frame& f, int x0, int y0, int x1, int y1, int r, int g, int b)
     return true;
 }
 
-}  // namespace
-
-TEST(Scale9Sprite, CornersKeepTheirSizeWhileEdgesAndCentreStretch) {
+// A 9-slice sprite of all of the panel image (a texture with nearest filtering) with its corners
+// as the insets, held by `hold`.
+void makePanel(RefPtr<Scale9Sprite>& hold) {
     Texture2D* texture = Texture2D::createWithImage(panelImage());
     ASSERT_NE(texture, nullptr);
     texture->setAliasTexParameters();
     Scale9Sprite* panel = Scale9Sprite::createWithTexture(texture, Rect(), Rect(4, 4, 4, 4));
     ASSERT_NE(panel, nullptr);
-    RefPtr<Scale9Sprite> hold(panel);
+    hold = panel;
+}
+
+}  // namespace
+
+TEST(Scale9Sprite, CornersKeepTheirSizeWhileEdgesAndCentreStretch) {
+    RefPtr<Scale9Sprite> hold;
+    ASSERT_NO_FATAL_FAILURE(makePanel(hold));
+    Scale9Sprite* panel = hold.get();
     EXPECT_EQ(panel->getOriginalSize(), Size(12, 12));
     EXPECT_EQ(panel->getInsetRight(), 4);
     EXPECT_EQ(panel->getInsetBottom(), 4);
@@ -78,12 +86,9 @@ TEST(Scale9Sprite, CornersKeepTheirSizeWhileEdgesAndCentreStretch) {
 }
 
 TEST(Scale9Sprite, SmallerThanItsCornersShrinksThemInProportion) {
-    Texture2D* texture = Texture2D::createWithImage(panelImage());
-    ASSERT_NE(texture, nullptr);
-    texture->setAliasTexParameters();
-    Scale9Sprite* panel = Scale9Sprite::createWithTexture(texture, Rect(), Rect(4, 4, 4, 4));
-    ASSERT_NE(panel, nullptr);
-    RefPtr<Scale9Sprite> hold(panel);
+    RefPtr<Scale9Sprite> hold;
+    ASSERT_NO_FATAL_FAILURE(makePanel(hold));
+    Scale9Sprite* panel = hold.get();
     panel->setContentSize(Size(6, 20));  // too narrow for two 4-wide corners
     EXPECT_EQ(panel->getQuads().size(), 6u);  // the middle column is gone
     panel->setAnchorPoint(Vec2(0, 0));
