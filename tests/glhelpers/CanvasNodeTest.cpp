@@ -20,6 +20,19 @@ using namespace helpertest;
 
 namespace {
 
+// Draws the canvas under the frame projection; answers the matrix as the draw left it.
+Mat4 drawFramed(CanvasNode& canvas) {
+    Mat4 m = frameProjection();
+    canvas.draw(m, 0);
+    return m;
+}
+
+// The same after clearing the frame buffer to `clear`.
+Mat4 drawOver(CanvasNode& canvas, Color4B clear) {
+    clearTo(clear);
+    return drawFramed(canvas);
+}
+
 // Every drawing test runs twice: with vertex array objects (where the context offers them) and
 // with the path that binds the buffer and points the attributes on each pass.
 class CanvasTest : public ::testing::TestWithParam<bool> {
@@ -60,9 +73,7 @@ TEST_P(CanvasTest, SolidRectsCoverExactlyTheirPixelsUnderTheFrameProjection) {
     canvas->drawSolidRect(Vec2(400, 300), Vec2(300, 200), Color4F(0, 1, 0, 1));
     EXPECT_EQ(canvas->triangleCount, 12);
 
-    clearTo(Color4B(255, 255, 255, 255));
-    Mat4 m = frameProjection();
-    canvas->draw(m, 0);
+    drawOver(*canvas, Color4B(255, 255, 255, 255));
 
     struct Probe {
         int x, y;
@@ -91,9 +102,7 @@ TEST_P(CanvasTest, TheTwoTrianglesOfARectMeetWithoutGapOrOverlap) {
     ASSERT_TRUE(canvas);
     // Premultiplied grey at 60 %: over white 0.2 + 0.4 = 0.6; blended twice it would be 0.44.
     canvas->drawSolidRect(Vec2(0, 0), Vec2(512, 512), Color4F(0.2f, 0.2f, 0.2f, 0.6f));
-    clearTo(Color4B(255, 255, 255, 255));
-    Mat4 m = frameProjection();
-    canvas->draw(m, 0);
+    drawOver(*canvas, Color4B(255, 255, 255, 255));
     for (int i = 0; i < kSide; i += 37) {
         SCOPED_TRACE(i);
         EXPECT_COLOR(readPixel(i, i), 153, 153, 153, 255);
@@ -106,9 +115,7 @@ TEST_P(CanvasTest, DrawScalesTheCallersMatrixAndTheShapes) {
     ASSERT_TRUE(canvas);
     canvas->scale = 0.25f;
     canvas->drawSolidRect(Vec2(128, 128), Vec2(256, 512), Color4F(0, 0, 1, 1));
-    clearTo(Color4B(0, 0, 0, 255));
-    Mat4 m = frameProjection();
-    canvas->draw(m, 0);
+    Mat4 m = drawOver(*canvas, Color4B(0, 0, 0, 255));
     EXPECT_EQ(m, frameProjection() * Mat4::scaling(0.25f, 0.25f, 0.25f));
     EXPECT_COLOR(readPixel(32, 32), 0, 0, 255, 255);
     EXPECT_COLOR(readPixel(63, 127), 0, 0, 255, 255);
@@ -119,9 +126,7 @@ TEST_P(CanvasTest, DrawScalesTheCallersMatrixAndTheShapes) {
     // An empty canvas draws nothing but still scales the matrix.
     auto empty = makeCanvas();
     empty->scale = 2;
-    clearTo(Color4B(9, 8, 7, 6));
-    Mat4 n = frameProjection();
-    empty->draw(n, 0);
+    Mat4 n = drawOver(*empty, Color4B(9, 8, 7, 6));
     EXPECT_EQ(n, frameProjection() * Mat4::scaling(2, 2, 2));
     EXPECT_COLOR(readPixel(256, 256), 9, 8, 7, 6);
 }
@@ -164,9 +169,7 @@ TEST_P(CanvasTest, FragmentsFollowTheMixingRule) {
         canvas->alpha = c.alpha;
         canvas->setBlendFunc(engine::BlendFunc::disabled());
         canvas->drawSolidRect(Vec2(0, 0), Vec2(512, 512), c.color);
-        clearTo(Color4B(10, 20, 30, 40));
-        Mat4 m = frameProjection();
-        canvas->draw(m, 0);
+        drawOver(*canvas, Color4B(10, 20, 30, 40));
         for (Vec2 p : {Vec2(3, 3), Vec2(256, 300), Vec2(508, 508)}) {
             EXPECT_COLOR(readPixel(int(p.x), int(p.y)), c.expected.r, c.expected.g, c.expected.b, c.expected.a);
         }
@@ -180,9 +183,7 @@ TEST_P(CanvasTest, TheRectShowsThePatternUprightOnce) {
     ASSERT_TRUE(canvas);
     canvas->texture = &texture;
     canvas->drawSolidRect(Vec2(0, 0), Vec2(512, 512), Color4F(0, 0, 1, 1));
-    clearTo(Color4B(0, 0, 0, 255));
-    Mat4 m = frameProjection();
-    canvas->draw(m, 0);
+    drawOver(*canvas, Color4B(0, 0, 0, 255));
     EXPECT_COLOR(readPixel(20, 500), 255, 255, 255, 255);
     EXPECT_COLOR(readPixel(490, 400), 255, 255, 255, 255);
     EXPECT_COLOR(readPixel(20, 20), 0, 0, 255, 255);
@@ -193,9 +194,7 @@ TEST_P(CanvasTest, ShapesAddedAfterADrawAreUploadedAndDrawnNextTime) {
     auto canvas = makeCanvas();
     ASSERT_TRUE(canvas);
     canvas->drawSolidRect(Vec2(0, 0), Vec2(10, 10), Color4F(1, 0, 0, 1));
-    clearTo(Color4B(0, 0, 0, 255));
-    Mat4 m = frameProjection();
-    canvas->draw(m, 0);
+    drawOver(*canvas, Color4B(0, 0, 0, 255));
     EXPECT_FALSE(canvas->trianglesDirty);
 
     // 1000 squares of 8 x 8 in rows of 50: far beyond the first capacity of 512 vertices.
@@ -205,9 +204,7 @@ TEST_P(CanvasTest, ShapesAddedAfterADrawAreUploadedAndDrawnNextTime) {
     }
     EXPECT_EQ(canvas->triangleCount, 6006);
     EXPECT_TRUE(canvas->trianglesDirty);
-    clearTo(Color4B(0, 0, 0, 255));
-    m = frameProjection();
-    canvas->draw(m, 0);
+    drawOver(*canvas, Color4B(0, 0, 0, 255));
     EXPECT_COLOR(readPixel(5, 5), 255, 0, 0, 255);
     EXPECT_COLOR(readPixel(4, 24), 0, 255, 0, 255);      // first square
     EXPECT_COLOR(readPixel(494, 214), 0, 255, 0, 255);   // last square, (490, 210)
@@ -225,9 +222,7 @@ TEST_P(CanvasTest, PointsAndLinesHaveTheirOwnPasses) {
     EXPECT_EQ(canvas->lineCount, 2);
     EXPECT_EQ(canvas->points[0].u, 5.0f);
     EXPECT_EQ(canvas->points[0].v, 0.0f);
-    clearTo(Color4B(0, 0, 0, 255));
-    Mat4 m = frameProjection();
-    canvas->draw(m, 0);
+    drawOver(*canvas, Color4B(0, 0, 0, 255));
     EXPECT_COLOR(readPixel(100, 100), 255, 0, 0, 255);
     EXPECT_COLOR(readPixel(102, 98), 255, 0, 0, 255);   // size 5: two pixels to each side
     EXPECT_COLOR(readPixel(103, 100), 0, 0, 0, 255);
@@ -244,23 +239,19 @@ TEST_P(CanvasTest, ClearEmptiesTheListsAndForgetsTheLineWidthAndPattern) {
     canvas->drawSolidRect(Vec2(0, 0), Vec2(512, 512), Color4F(1, 0, 0, 1));
     canvas->drawPoint(Vec2(10, 10), 4, Color4F(1, 0, 0, 1));
     canvas->drawLine(Vec2(0, 0), Vec2(100, 100), Color4F(1, 0, 0, 1));
-    Mat4 m = frameProjection();
-    canvas->draw(m, 0);
+    drawFramed(*canvas);
 
     canvas->clear();
     EXPECT_EQ(canvas->triangleCount + canvas->pointCount + canvas->lineCount, 0);
     EXPECT_EQ(canvas->getLineWidth(), 3.0f);
     EXPECT_EQ(canvas->texture, nullptr);
-    clearTo(Color4B(1, 2, 3, 4));
-    m = frameProjection();
-    canvas->draw(m, 0);
+    drawOver(*canvas, Color4B(1, 2, 3, 4));
     EXPECT_COLOR(readPixel(5, 5), 1, 2, 3, 4);
     EXPECT_COLOR(readPixel(256, 256), 1, 2, 3, 4);
 
     // The cleared canvas takes new shapes, drawn without the forgotten pattern.
     canvas->drawSolidRect(Vec2(0, 0), Vec2(64, 64), Color4F(0, 0, 1, 1));
-    m = frameProjection();
-    canvas->draw(m, 0);
+    drawFramed(*canvas);
     EXPECT_COLOR(readPixel(5, 5), 0, 0, 255, 255);
     EXPECT_COLOR(readPixel(100, 100), 1, 2, 3, 4);
 }
@@ -429,9 +420,7 @@ TEST(CanvasProgram, ACanvasWhoseProgramDoesNotLinkDrawsNothing) {
     ASSERT_TRUE(canvas.init());
     EXPECT_EQ(canvas.shader->program, 0u);
     canvas.drawSolidRect(Vec2(0, 0), Vec2(512, 512), Color4F(1, 0, 0, 1));
-    clearTo(Color4B(0, 0, 255, 255));
-    Mat4 m = frameProjection();
-    canvas.draw(m, 0);
+    drawOver(canvas, Color4B(0, 0, 255, 255));
     EXPECT_COLOR(readPixel(256, 256), 0, 0, 255, 255);
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
