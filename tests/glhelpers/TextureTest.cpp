@@ -15,6 +15,14 @@ namespace {
 
 void fillQuad(Texture& t, float w, float h) { t.vertices = {0, 0, w, 0, w, h, 0, 0, w, h, 0, h}; }
 
+// Draws the texture fully opaque on a side x side quad at the origin over a frame cleared to `clear`.
+void drawOpaqueSquare(Texture& t, float side, Color4B clear) {
+    fillQuad(t, side, side);
+    t.alpha = 1;
+    clearTo(clear);
+    t.draw(frameProjection());
+}
+
 TEST(TextureQuad, DrawsTheImageUprightWithItsOpacityAtItsTranslation) {
     testing_support::TempDir dir;
     // Top rows opaque red, bottom rows blue at a third (straight alpha in the file).
@@ -57,10 +65,7 @@ TEST(TextureQuad, AnImageWithoutAlphaUploadsRowsOfAnyWidth) {
     testing_support::TempDir dir;
     Texture texture(writePng(dir, "rgb.png", 3, 3, 3, Color4B(10, 200, 30, 255), Color4B(), false));
     ASSERT_NE(texture.textureId, 0u);
-    fillQuad(texture, 30, 30);
-    texture.alpha = 1;
-    clearTo(Color4B(0, 0, 0, 0));
-    texture.draw(frameProjection());
+    drawOpaqueSquare(texture, 30, Color4B(0, 0, 0, 0));
     EXPECT_COLOR(readPixel(15, 15), 10, 200, 30, 255);
     EXPECT_COLOR(readPixel(28, 2), 10, 200, 30, 255);
 }
@@ -78,10 +83,7 @@ TEST(TextureQuad, AnImageThatCannotBeReadGivesAnEmptyTextureThatDrawsNothing) {
         EXPECT_EQ(texture.width, 0);
         EXPECT_EQ(texture.height, 0);
         EXPECT_EQ(texture.textureId, 0u);
-        fillQuad(texture, 512, 512);
-        texture.alpha = 1;
-        clearTo(Color4B(1, 2, 3, 4));
-        texture.draw(frameProjection());
+        drawOpaqueSquare(texture, 512, Color4B(1, 2, 3, 4));
         EXPECT_COLOR(readPixel(256, 256), 1, 2, 3, 4);
     }
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
