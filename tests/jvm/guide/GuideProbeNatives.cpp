@@ -3,9 +3,9 @@
 // tutorial scripts can find where to touch and check what their touches did.
 #include <jni.h>
 
-#include <initializer_list>
 #include <vector>
 
+#include "HostedGameNatives.h"
 #include "engine/storage/Settings.h"
 #include "qelCore/ui/UIManager.h"
 #include "qelCore/ui/controls/UIListView.h"
@@ -18,50 +18,26 @@
 
 namespace {
 
-GameMainScene* heldGrid() { return _gameMainScene && _gameMainScene->hasGrid() ? _gameMainScene : nullptr; }
-
 qel::GuideForm* overlay() { return cc::UIManager::getInstance()->getPopUpForm<qel::GuideForm*>("guide"); }
-
-jfloatArray floats(JNIEnv* env, const std::vector<float>& values) {
-    jfloatArray out = env->NewFloatArray(static_cast<jsize>(values.size()));
-    if (out && !values.empty()) env->SetFloatArrayRegion(out, 0, static_cast<jsize>(values.size()), values.data());
-    return out;
-}
 
 // The centre of a control's world rectangle: {x, y}; empty without the control.
 jfloatArray centreOf(JNIEnv* env, const cc::UIBase* control) {
-    if (!control) return floats(env, {});
+    if (!control) return probe::floats(env, {});
     const engine::Rect r = control->getWorldRect();
-    return floats(env, {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
+    return probe::floats(env, {r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2});
 }
 
 }  // namespace
 
 extern "C" {
 
-// Loaded after libgame.so: its JNI_OnLoad must not run a second time through this library.
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) { return JNI_VERSION_1_6; }
-
-JNIEXPORT jfloatArray JNICALL Java_org_qel_test_GuideProbe_tileCentre(JNIEnv* env, jclass, jint row, jint column) {
-    GameMainScene* scene = heldGrid();
-    if (!scene) return floats(env, {});
-    const engine::Vec2 at = scene->baseLayer->convertToWorldSpace(scene->tilePosition(row, column));
-    return floats(env, {at.x, at.y});
-}
-
-JNIEXPORT jint JNICALL Java_org_qel_test_GuideProbe_applied(JNIEnv*, jclass, jint row, jint column) {
-    GameMainScene* scene = heldGrid();
-    if (!scene || !scene->isInsideGrid(row, column)) return -99;
-    return scene->appliedColours[static_cast<size_t>(scene->placeIndex(row, column))];
-}
-
 // {stepIndex, stepCounter, stepTarget, completed, guideActive, selectedColour, overlay open,
 //  closable, scale / fitScale}
 JNIEXPORT jfloatArray JNICALL Java_org_qel_test_GuideProbe_state(JNIEnv* env, jclass) {
     qel::GameGuideManager* guide = qel::GameGuideManager::getInstance();
-    GameMainScene* scene = heldGrid();
+    GameMainScene* scene = probe::heldGrid();
     qel::GuideForm* form = overlay();
-    return floats(env, {float(guide->stepIndex), float(guide->stepCounter), float(guide->stepTarget),
+    return probe::floats(env, {float(guide->stepIndex), float(guide->stepCounter), float(guide->stepTarget),
                         guide->completed ? 1.0f : 0.0f, scene && scene->guideActive ? 1.0f : 0.0f,
                         scene ? float(scene->selectedColour) : -1.0f, form ? 1.0f : 0.0f,
                         form && form->isClosable() ? 1.0f : 0.0f,
@@ -78,7 +54,7 @@ JNIEXPORT jfloatArray JNICALL Java_org_qel_test_GuideProbe_holes(JNIEnv* env, jc
         }
         out.push_back(form->isCircleHoles() ? 1.0f : 0.0f);
     }
-    return floats(env, out);
+    return probe::floats(env, out);
 }
 
 JNIEXPORT jfloatArray JNICALL Java_org_qel_test_GuideProbe_skipButton(JNIEnv* env, jclass) {
@@ -100,7 +76,7 @@ JNIEXPORT jfloatArray JNICALL Java_org_qel_test_GuideProbe_textureRow(JNIEnv* en
 
 // The settings store's "_g_s_y_" (false when missing).
 JNIEXPORT jboolean JNICALL Java_org_qel_test_GuideProbe_storedComplete(JNIEnv*, jclass) {
-    return engine::UserDefault::getInstance()->getBoolForKey("_g_s_y_", false) ? JNI_TRUE : JNI_FALSE;
+    return probe::toJava(engine::UserDefault::getInstance()->getBoolForKey("_g_s_y_", false));
 }
 
 }  // extern "C"

@@ -54,10 +54,6 @@ std::string touchLine(const char* what, const std::vector<engine::Touch*>& touch
 
 extern "C" {
 
-// The test library is loaded after libgame.so and must not run its JNI_OnLoad a second time
-// (the JVM would find that one through this library's dependencies).
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) { return JNI_VERSION_1_6; }
-
 JNIEXPORT void JNICALL Java_org_qel_test_HostProbe_installSlots(JNIEnv*, jclass) {
     QelSDK::rewardAdCallback_ = [](bool ok, int id) { note("rewardAd " + flag(ok) + " " + std::to_string(id)); };
     QelSDK::snsCallback_ = [](int e, bool ok, int v) {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "HostedGameNatives.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/platform/JniBridge.h"
-#include "engine/storage/Settings.h"
 #include "qelCore/ui/UIManager.h"
 #include "qelCore/ui/controls/UILabelBase.h"
 #include "shell/FindExternInterface.h"
@@ -21,7 +21,7 @@
 
 namespace {
 
-jboolean toJava(bool b) { return b ? JNI_TRUE : JNI_FALSE; }
+using probe::toJava;
 
 bool shownNow(const engine::Node* node) {
     for (; node; node = node->getParent())
@@ -50,9 +50,6 @@ cc::UIBase* formNamed(const std::string& form) {
 }  // namespace
 
 extern "C" {
-
-// Loaded after libgame.so: its JNI_OnLoad must not run a second time through this library.
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) { return JNI_VERSION_1_6; }
 
 JNIEXPORT jfloatArray JNICALL Java_org_qel_test_HudProbe_controlAt(JNIEnv* env, jclass, jstring form, jstring name) {
     const std::string formName = engine::jniToUtf8(env, form);
@@ -102,18 +99,6 @@ JNIEXPORT void JNICALL Java_org_qel_test_HudProbe_openedFromFind(JNIEnv* env, jc
 
 JNIEXPORT jboolean JNICALL Java_org_qel_test_HudProbe_fromFind(JNIEnv*, jclass) {
     return toJava(FindExternInterface::getInstance()->fromFind);
-}
-
-JNIEXPORT jint JNICALL Java_org_qel_test_HudProbe_settingInt(JNIEnv* env, jclass, jstring key, jint fallback) {
-    return engine::UserDefault::getInstance()->getIntegerForKey(engine::jniToUtf8(env, key), fallback);
-}
-
-JNIEXPORT jboolean JNICALL Java_org_qel_test_HudProbe_settingBool(JNIEnv* env, jclass, jstring key) {
-    return toJava(engine::UserDefault::getInstance()->getBoolForKey(engine::jniToUtf8(env, key), false));
-}
-
-JNIEXPORT jfloat JNICALL Java_org_qel_test_HudProbe_settingFloat(JNIEnv* env, jclass, jstring key, jfloat fallback) {
-    return engine::UserDefault::getInstance()->getFloatForKey(engine::jniToUtf8(env, key), fallback);
 }
 
 }  // extern "C"

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "HostedGameNatives.h"
 #include "engine/core/Director.h"
 #include "engine/platform/JniBridge.h"
 #include "engine/storage/Settings.h"
@@ -16,7 +17,7 @@
 
 namespace {
 
-jboolean toJava(bool b) { return b ? JNI_TRUE : JNI_FALSE; }
+using probe::toJava;
 
 // Where a stand-in scene pointer may point: only its address is used.
 int rankStandIn = 0;
@@ -24,9 +25,6 @@ int rankStandIn = 0;
 }  // namespace
 
 extern "C" {
-
-// Loaded after libgame.so: its JNI_OnLoad must not run a second time through this library.
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) { return JNI_VERSION_1_6; }
 
 JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_tileSceneHeld(JNIEnv*, jclass) {
     return toJava(_gameMainScene != nullptr);
@@ -95,22 +93,6 @@ JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_hasAd(JNIEnv*, jclass)
 JNIEXPORT void JNICALL Java_org_qel_test_NativesProbe_storeGuideCompleted(JNIEnv*, jclass, jboolean done) {
     engine::UserDefault::getInstance()->setBoolForKey(qel::GameGuideManager::kCompletedKey, done != JNI_FALSE);
     qel::GameGuideManager::getInstance()->reload();
-}
-
-JNIEXPORT void JNICALL Java_org_qel_test_NativesProbe_setSettingInt(JNIEnv* env, jclass, jstring key, jint value) {
-    engine::UserDefault::getInstance()->setIntegerForKey(engine::jniToUtf8(env, key), value);
-}
-
-JNIEXPORT jint JNICALL Java_org_qel_test_NativesProbe_settingInt(JNIEnv* env, jclass, jstring key, jint fallback) {
-    return engine::UserDefault::getInstance()->getIntegerForKey(engine::jniToUtf8(env, key), fallback);
-}
-
-JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_hasSetting(JNIEnv* env, jclass, jstring key) {
-    return toJava(engine::UserDefault::getInstance()->hasValueForKey(engine::jniToUtf8(env, key)));
-}
-
-JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_settingBool(JNIEnv* env, jclass, jstring key) {
-    return toJava(engine::UserDefault::getInstance()->getBoolForKey(engine::jniToUtf8(env, key), false));
 }
 
 JNIEXPORT jstring JNICALL Java_org_qel_test_NativesProbe_weekKey(JNIEnv* env, jclass, jint offset) {

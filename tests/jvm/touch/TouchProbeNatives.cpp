@@ -5,41 +5,14 @@
 
 #include <string>
 
+#include "HostedGameNatives.h"
 #include "engine/platform/JniBridge.h"
 #include "shell/SceneGlobals.h"
 #include "tile/GameMainScene.h"
 
-namespace {
-
-GameMainScene* heldGrid() { return _gameMainScene && _gameMainScene->hasGrid() ? _gameMainScene : nullptr; }
-
-jfloatArray floats(JNIEnv* env, std::initializer_list<float> values) {
-    jfloatArray out = env->NewFloatArray(static_cast<jsize>(values.size()));
-    if (out) env->SetFloatArrayRegion(out, 0, static_cast<jsize>(values.size()), values.begin());
-    return out;
-}
-
-}  // namespace
+using probe::heldGrid;
 
 extern "C" {
-
-// Loaded after libgame.so: its JNI_OnLoad must not run a second time through this library.
-JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM*, void*) { return JNI_VERSION_1_6; }
-
-// World (design) position of a grid place's tile: {x, y}; empty without a grid.
-JNIEXPORT jfloatArray JNICALL Java_org_qel_test_TouchProbe_tileCentre(JNIEnv* env, jclass, jint row, jint column) {
-    GameMainScene* scene = heldGrid();
-    if (!scene) return env->NewFloatArray(0);
-    const engine::Vec2 at = scene->baseLayer->convertToWorldSpace(scene->tilePosition(row, column));
-    return floats(env, {at.x, at.y});
-}
-
-// The applied colour of a place (0 none, n right, -n wrong); -99 without a grid or outside it.
-JNIEXPORT jint JNICALL Java_org_qel_test_TouchProbe_applied(JNIEnv*, jclass, jint row, jint column) {
-    GameMainScene* scene = heldGrid();
-    if (!scene || !scene->isInsideGrid(row, column)) return -99;
-    return scene->appliedColours[static_cast<size_t>(scene->placeIndex(row, column))];
-}
 
 // {scale, fitScale, maxScale, x, y, homeX, homeY, numberOpacity, number layer shown (1 or 0),
 //  layers together (1 or 0)}; empty without a grid.
@@ -50,7 +23,7 @@ JNIEXPORT jfloatArray JNICALL Java_org_qel_test_TouchProbe_view(JNIEnv* env, jcl
     bool together = true;
     for (engine::SpriteBatchNode* layer : {scene->numberLayer.get(), scene->highlightLayer.get(), scene->colouredLayer.get()})
         together = together && layer->getPosition() == at && layer->getScale() == scene->baseLayer->getScale();
-    return floats(env, {scene->baseLayer->getScale(), scene->fitScale, scene->maxScale, at.x, at.y, scene->homePosition.x,
+    return probe::floats(env, {scene->baseLayer->getScale(), scene->fitScale, scene->maxScale, at.x, at.y, scene->homePosition.x,
                         scene->homePosition.y, float(scene->numberOpacity), scene->numberLayer->isVisible() ? 1.0f : 0.0f,
                         together ? 1.0f : 0.0f});
 }

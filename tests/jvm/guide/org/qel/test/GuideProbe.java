@@ -2,23 +2,11 @@ package org.qel.test;
 
 /**
  * Natives of the tutorial scripts' test library (tests/jvm/guide/GuideProbeNatives.cpp), linked
- * against the loaded libgame.so: it reads the held tile picture scene, the tutorial's manager and
- * its overlay.
+ * against the loaded libgame.so: it reads the tutorial's manager and its overlay. The held tile
+ * picture's grid is read through {@link HostedGame}.
  */
 final class GuideProbe {
     private GuideProbe() {}
-
-    /** Loads libgame.so (args[0]) and then the test library (args[1]). */
-    static void load(String[] args) {
-        System.load(args[0]);
-        System.load(args[1]);
-    }
-
-    /** Design position {x, y} of a grid place's tile; empty without a grid. */
-    static native float[] tileCentre(int row, int column);
-
-    /** Applied colour of a place: 0 none, n right, -n wrong; -99 without a grid or outside it. */
-    static native int applied(int row, int column);
 
     /**
      * {stepIndex, stepCounter, stepTarget, completed, guideActive, selectedColour, overlay open,

@@ -1,12 +1,10 @@
 package org.qel.test;
 
-import java.nio.file.Files;
+import static org.qel.test.HostedGame.*;
+
 import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.List;
-import org.qel.desktop.DesktopEngine;
-import org.qel.desktop.DesktopGame;
-import org.qel.engine.EngineBridge;
 import org.qel.host.HostActivity;
 import org.qel.host.HostRecorder;
 
@@ -18,31 +16,10 @@ import org.qel.host.HostRecorder;
  * built assets, the checked-in assets.
  */
 public final class GuideScriptTest {
-    static final float DT = 1f / 60;
-    static final float HEIGHT = 1280;
-
     // The sample's target cells (grid row, column): colour 17 for the tap step, colour 3 for the drag.
     static final int[][] TAP_CELLS = {{24, 37}, {24, 38}, {25, 36}, {25, 37}, {25, 38}, {26, 36}, {26, 37}, {26, 38}};
     static final int[][][] DRAG_ROWS = {
         {{24, 23}, {24, 24}, {24, 25}}, {{25, 23}, {25, 24}, {25, 25}}, {{26, 23}, {26, 24}, {26, 25}}};
-
-    static void steps(int n) {
-        for (int i = 0; i < n; i++) EngineBridge.step(DT);
-    }
-
-    // ---- fingers, in design points (bottom-left origin) turned into frame pixels ----
-
-    static void began(int id, float[] p) { EngineBridge.touchesBegan(new int[] {id}, new float[] {p[0]}, new float[] {HEIGHT - p[1]}); }
-
-    static void moved(int id, float[] p) { EngineBridge.touchesMoved(new int[] {id}, new float[] {p[0]}, new float[] {HEIGHT - p[1]}); }
-
-    static void moved2(float[] a, float[] b) {
-        EngineBridge.touchesMoved(new int[] {1, 2}, new float[] {a[0], b[0]}, new float[] {HEIGHT - a[1], HEIGHT - b[1]});
-    }
-
-    static void ended(int id, float[] p) { EngineBridge.touchesEnded(new int[] {id}, new float[] {p[0]}, new float[] {HEIGHT - p[1]}); }
-
-    static float[] at(float x, float y) { return new float[] {x, y}; }
 
     static void tap(float[] p) {
         began(1, p);
@@ -50,13 +27,9 @@ public final class GuideScriptTest {
         steps(1);
     }
 
-    /** Two fingers about the middle, `from` apart, spread to `to` apart, lifted. */
+    /** A spread about the middle from `from` to `to` apart, then a frame. */
     static void pinch(float from, float to) {
-        began(1, at(360 - from / 2, 640));
-        began(2, at(360 + from / 2, 640));
-        moved2(at(360 - to / 2, 640), at(360 + to / 2, 640));
-        ended(1, at(360 - to / 2, 640));
-        ended(2, at(360 + to / 2, 640));
+        spread(from, to);
         steps(1);
     }
 
@@ -72,7 +45,7 @@ public final class GuideScriptTest {
         steps(1);
     }
 
-    static float[] tile(int[] cell) { return GuideProbe.tileCentre(cell[0], cell[1]); }
+    static float[] tile(int[] cell) { return tileCentre(cell[0], cell[1]); }
 
     static int step() { return (int) GuideProbe.state()[0]; }
 
@@ -119,18 +92,8 @@ public final class GuideScriptTest {
     }
 
     public static void main(String[] args) throws Exception {
-        GuideProbe.load(args);
-        Path writable = Files.createTempDirectory("guide-scripts");
-        EngineBridge.setWritablePath(writable.toString());
-        EngineBridge.setAssetsPath(args[3]);
-        DesktopGame.addAssetsSearchPath(args[2]);
+        launch(args, "guide-scripts");
         sample = Path.of(args[3], "pictures", "sample.txt");
-        int[] attrs = EngineBridge.glContextAttrs();
-        if (!DesktopEngine.createHeadlessSurface(720, 1280, attrs) || !EngineBridge.surfaceCreated(720, 1280)) {
-            Check.isTrue(false, "launch on a headless surface");
-            Check.finish();
-        }
-        steps(1);
 
         Check.run("a fresh install has not completed the tutorial", () -> {
             Check.isTrue(!HostActivity.isGuideComplete(), "isGuideComplete false");
@@ -166,11 +129,11 @@ public final class GuideScriptTest {
             Check.isTrue(holes.length == 13 && holes[12] == 0, "three rectangle holes");
             Check.equal(8, (int) state()[2], "eight target cells");
             tap(tile(new int[] {25, 35}));
-            Check.equal(0, GuideProbe.applied(25, 35), "a tap outside the holes colours nothing");
+            Check.equal(0, applied(25, 35), "a tap outside the holes colours nothing");
             for (int i = 0; i < TAP_CELLS.length; i++) {
                 Check.equal(2, step(), "still the tap step before tap " + i);
                 tap(tile(TAP_CELLS[i]));
-                Check.equal(17, GuideProbe.applied(TAP_CELLS[i][0], TAP_CELLS[i][1]), "tap " + i + " coloured");
+                Check.equal(17, applied(TAP_CELLS[i][0], TAP_CELLS[i][1]), "tap " + i + " coloured");
             }
             Check.equal(3, step(), "the drag step after the eighth tap");
             Check.equal(3, (int) state()[5], "target 2's colour selected");
@@ -181,8 +144,8 @@ public final class GuideScriptTest {
             openAndStart();
             toDragStep();
             drag(new int[][] {{25, 23}, {25, 22}});
-            Check.equal(3, GuideProbe.applied(25, 23), "painted inside the hole");
-            Check.equal(0, GuideProbe.applied(25, 22), "nothing painted outside");
+            Check.equal(3, applied(25, 23), "painted inside the hole");
+            Check.equal(0, applied(25, 22), "nothing painted outside");
             Check.equal(1, (int) state()[1], "one counted");
             drag(new int[][] {{25, 24}, {25, 25}});
             drag(DRAG_ROWS[0]);

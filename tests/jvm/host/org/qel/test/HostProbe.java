@@ -1,21 +1,11 @@
 package org.qel.test;
 
-import java.util.Map;
-import org.qel.desktop.DesktopEngine;
-import org.qel.desktop.Launcher;
-
 /**
  * Natives of the test library (tests/jvm/host/HostProbeNatives.cpp), which is linked against the
  * loaded libgame.so: it stands in for the game code around the host bridge.
  */
 final class HostProbe {
     private HostProbe() {}
-
-    /** Loads libgame.so (args[0]) and then the test library (args[1]). */
-    static void load(String[] args) {
-        System.load(args[0]);
-        System.load(args[1]);
-    }
 
     /** Fills every QelSDK slot with a function that notes its call ("sns 1 true 7", ...). */
     static native void installSlots();
@@ -67,9 +57,4 @@ final class HostProbe {
 
     /** The library's entry hook again, as a second load would run it. */
     static native void runEntryHook();
-
-    /** DesktopEngine.engineState() as a map. */
-    static Map<String, String> state() {
-        return Launcher.parseState(DesktopEngine.engineState());
-    }
 }

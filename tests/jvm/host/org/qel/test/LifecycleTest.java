@@ -1,5 +1,7 @@
 package org.qel.test;
 
+import static org.qel.test.HostedGame.*;
+
 import java.util.Map;
 import org.qel.desktop.DesktopEngine;
 import org.qel.engine.EngineBridge;
@@ -10,16 +12,10 @@ import org.qel.host.SdkBridge;
  * 1080 x 1920 headless surface. Arguments: libgame.so, the test library.
  */
 public final class LifecycleTest {
-    static final float DT = 1f / 60;
-
-    static void steps(int n) {
-        for (int i = 0; i < n; i++) EngineBridge.step(DT);
-    }
-
-    static String frames() { return HostProbe.state().get("frames"); }
+    static String frames() { return engineState().get("frames"); }
 
     public static void main(String[] args) throws Exception {
-        HostProbe.load(args);
+        load(args);
         HostProbe.installSlots();
         int[] attrs = EngineBridge.glContextAttrs();
         if (!DesktopEngine.createHeadlessSurface(1080, 1920, attrs) || !EngineBridge.surfaceCreated(1080, 1920)) {
@@ -31,13 +27,13 @@ public final class LifecycleTest {
             steps(2);
             Check.equal("2", frames(), "two frames");
             EngineBridge.enterBackground();
-            Map<String, String> s = HostProbe.state();
+            Map<String, String> s = engineState();
             Check.equal("false", s.get("animating"), "loop stopped");
             Check.equal("none", s.get("scene"), "still no scene");
             steps(3);
             Check.equal("2", frames(), "a stopped loop steps nothing");
             EngineBridge.enterForeground();
-            Check.equal("true", HostProbe.state().get("animating"), "loop restarted");
+            Check.equal("true", engineState().get("animating"), "loop restarted");
             steps(1);
             Check.equal("3", frames(), "frames step again");
         });
@@ -47,14 +43,14 @@ public final class LifecycleTest {
             steps(1);  // the scene takes the stage at this step
             int first = HostProbe.sceneUpdates();
             steps(3);
-            Map<String, String> s = HostProbe.state();
+            Map<String, String> s = engineState();
             Check.equal("counting", s.get("scene"), "the scene runs");
             Check.equal("false", s.get("scenePaused"), "not paused");
             int updates = HostProbe.sceneUpdates();
             Check.equal(first + 3, updates, "one update per frame");
 
             EngineBridge.enterBackground();
-            s = HostProbe.state();
+            s = engineState();
             Check.equal("false", s.get("animating"), "loop stopped");
             Check.equal("true", s.get("scenePaused"), "scene paused");
             SdkBridge.sns(1, true, 7);
@@ -66,7 +62,7 @@ public final class LifecycleTest {
             Check.equal(1, HostProbe.pendingEngineClosures(), "the answer is still queued");
 
             EngineBridge.enterForeground();
-            s = HostProbe.state();
+            s = engineState();
             Check.equal("true", s.get("animating"), "loop restarted");
             Check.equal("false", s.get("scenePaused"), "scene resumed");
             steps(2);
@@ -93,7 +89,7 @@ public final class LifecycleTest {
         Check.run("a surface made again keeps the view and the scene", () -> {
             String before = frames();
             Check.isTrue(EngineBridge.surfaceCreated(1080, 1920), "surface created again");
-            Map<String, String> s = HostProbe.state();
+            Map<String, String> s = engineState();
             Check.equal("counting", s.get("scene"), "the scene still runs");
             Check.equal("fixedWidth", s.get("policy"), "the view keeps its policy");
             steps(1);
@@ -106,9 +102,9 @@ public final class LifecycleTest {
             long second = HostProbe.applicationId();
             Check.isTrue(second != 0 && second != first, "a new application object");
             EngineBridge.enterBackground();
-            Check.equal("true", HostProbe.state().get("scenePaused"), "the new object handles the background");
+            Check.equal("true", engineState().get("scenePaused"), "the new object handles the background");
             EngineBridge.enterForeground();
-            Check.equal("false", HostProbe.state().get("scenePaused"), "and the foreground");
+            Check.equal("false", engineState().get("scenePaused"), "and the foreground");
         });
 
         DesktopEngine.destroySurface();

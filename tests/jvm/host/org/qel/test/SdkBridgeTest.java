@@ -1,5 +1,7 @@
 package org.qel.test;
 
+import static org.qel.test.HostedGame.*;
+
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.Arrays;
@@ -21,7 +23,7 @@ public final class SdkBridgeTest {
     static List<Object> args(Object... values) { return Arrays.asList(values); }
 
     public static void main(String[] args) throws Exception {
-        HostProbe.load(args);
+        load(args);
         HostProbe.installSlots();
 
         Check.run("two requests get ids 1 and 2", () -> {

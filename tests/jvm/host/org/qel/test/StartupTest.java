@@ -1,5 +1,7 @@
 package org.qel.test;
 
+import static org.qel.test.HostedGame.*;
+
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.Arrays;
@@ -16,14 +18,14 @@ import org.qel.host.HostRecorder;
  */
 public final class StartupTest {
     public static void main(String[] args) throws Exception {
-        HostProbe.load(args);
+        load(args);
         final int width = Integer.parseInt(args[2]);
         final int height = Integer.parseInt(args[3]);
         final String policy = args[4];
         Path writable = Files.createTempDirectory("startup");
 
         Check.run("before the surface", () -> {
-            Check.equal("none", HostProbe.state().get("view"), "no view before the surface exists");
+            Check.equal("none", engineState().get("view"), "no view before the surface exists");
             Check.isTrue(HostProbe.applicationId() != 0, "the entry hook made the application object at load");
             int[] attrs = EngineBridge.glContextAttrs();
             Check.equal("[8, 8, 8, 8, 24, 8]", Arrays.toString(attrs), "context attributes RGBA8 depth 24 stencil 8");
@@ -33,7 +35,7 @@ public final class StartupTest {
         Check.run("launch on " + width + " x " + height, () -> {
             EngineBridge.setWritablePath(writable.toString());
             Check.isTrue(EngineBridge.surfaceCreated(width, height), "surfaceCreated launches and makes a view");
-            Map<String, String> s = HostProbe.state();
+            Map<String, String> s = engineState();
             Check.equal("dorvanel", s.get("view"), "view name");
             Check.equal(width + "x" + height, s.get("frame"), "frame size");
             Check.equal(policy, s.get("policy"), "resolution policy");
@@ -58,7 +60,7 @@ public final class StartupTest {
 
         Check.run("the launched application draws white", () -> {
             for (int i = 0; i < 3; i++) EngineBridge.step(1f / 60);
-            Check.equal("3", HostProbe.state().get("frames"), "three frames stepped");
+            Check.equal("3", engineState().get("frames"), "three frames stepped");
             Check.equal(0xFFFFFFFF, DesktopEngine.readPixel(width / 2, height / 2), "centre pixel white");
             Check.equal(0xFFFFFFFF, DesktopEngine.readPixel(0, 0), "corner pixel white");
         });

@@ -1,12 +1,12 @@
 package org.qel.test;
 
+import static org.qel.test.HostedGame.*;
+
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
-import java.util.Map;
 import org.qel.desktop.DesktopEngine;
 import org.qel.desktop.DesktopGame;
-import org.qel.desktop.Launcher;
 import org.qel.engine.EngineBridge;
 import org.qel.host.HostActivity;
 import org.qel.host.HostRecorder;
@@ -39,20 +39,11 @@ public final class HudBoostersTest {
         return text.toString();
     }
 
-    static void steps(int n, float dt) {
-        for (int i = 0; i < n; i++) EngineBridge.step(dt);
-    }
-
-    static void frames(int n) { steps(n, 1f / 60); }
-
     /** A finger put down and lifted at once at a point of the frame. */
     static void touch(float[] at, String what) {
         Check.isTrue(at != null && at.length == 2, what + " is on the screen");
         if (at == null || at.length != 2) return;
-        int[] id = {0};
-        float[] xs = {at[0]}, ys = {at[1]};
-        EngineBridge.touchesBegan(id, xs, ys);
-        EngineBridge.touchesEnded(id, xs, ys);
+        touchFrame(at[0], at[1]);
     }
 
     static void press(String name) { touch(HudProbe.controlAt("game", name), "control " + name); }
@@ -64,8 +55,6 @@ public final class HudBoostersTest {
     }
 
     static int openTiles(int colour) { return DesktopGame.openTiles(colour).length / 2; }
-
-    static Map<String, String> picture() { return Launcher.parseState(DesktopGame.pictureReport()); }
 
     static int coloured() { return Integer.parseInt(picture().get("coloured")); }
 
@@ -81,8 +70,8 @@ public final class HudBoostersTest {
 
     /** The four booster settings. */
     static String settings() {
-        return HudProbe.settingInt("_w_d_", -1) + "," + HudProbe.settingInt("_b_b_", -1) + ","
-                + HudProbe.settingBool("_w_g_") + "," + HudProbe.settingBool("_sb_g_");
+        return settingInt("_w_d_", -1) + "," + settingInt("_b_b_", -1) + ","
+                + settingBool("_w_g_") + "," + settingBool("_sb_g_");
     }
 
     static int eventCount(String event) {
@@ -95,9 +84,9 @@ public final class HudBoostersTest {
     /** Closes the boosters' first-use pop-up through its button. */
     static void closeIntro() {
         Check.isTrue(HudProbe.popUpOpen("item"), "the first use shows the pop-up \"item\"");
-        frames(20);  // its in-animation
+        steps(20);  // its in-animation
         touch(HudProbe.controlAt("item", "or3"), "the pop-up's button");
-        frames(20);
+        steps(20);
         Check.isTrue(!HudProbe.popUpOpen("item"), "the pop-up's button closed it");
     }
 
@@ -111,22 +100,11 @@ public final class HudBoostersTest {
     }
 
     public static void main(String[] args) throws Exception {
-        HudProbe.load(args);
-        Path writable = Files.createTempDirectory("hud-boosters");
-        EngineBridge.setWritablePath(writable.toString());
-        EngineBridge.setAssetsPath(args[3]);
-        DesktopGame.addAssetsSearchPath(args[2]);
-        Path file = writable.getParent().resolve(writable.getFileName() + "-pic.txt");
-        Files.write(file, pictureText().getBytes("UTF-8"));
-        int[] attrs = EngineBridge.glContextAttrs();
-        if (!DesktopEngine.createHeadlessSurface(720, 1280, attrs) || !EngineBridge.surfaceCreated(720, 1280)) {
-            Check.isTrue(false, "launch on a headless surface");
-            Check.finish();
-        }
-        frames(1);
+        Path writable = launch(args, "hud-boosters");
+        Path file = writePicture(writable, pictureText());
         HostRecorder.reset();
         HostActivity.initTileMap(file.toString(), "hud", false, 0, 0, 1, 0, 0, 1);
-        frames(2);
+        steps(2);
 
         Check.run("the HUD shows the counts and selects the first colour", () -> {
             Check.equal("80", picture().get("tiles"), "80 tiles");
@@ -149,13 +127,13 @@ public final class HudBoostersTest {
             touch(HudProbe.blockAt(2), "block 2");
             Check.equal("2", picture().get("selectedColour"), "the block selected colour 2");
             touch(tile(2, 0), "an open 2");
-            frames(1);
+            steps(1);
             Check.equal(1, coloured(), "the tap coloured it");
             List<HostRecorder.Call> data = HostRecorder.callsTo("getData");
             Check.equal(1, data.size(), "one progress report");
             Check.equal(2, data.get(0).args.get(0), "for colour 2");
             touch(tile(4, 0), "an open 4");
-            frames(1);
+            steps(1);
             Check.equal("1", picture().get("wrong"), "a wrong tile");
             Check.equal("Error:1", HudProbe.labelText("or37"), "the counter");
         });
@@ -231,13 +209,13 @@ public final class HudBoostersTest {
             Check.equal(1, shows.size(), "a video asked for");
             Check.equal("rewards", shows.isEmpty() ? null : shows.get(0).args.get(0), "for the rewards placement");
             Check.equal(0, HostRecorder.callsTo("toast").size(), "no toast");
-            frames(1);  // the answer reaches the engine thread
+            steps(1);  // the answer reaches the engine thread
             int[] s = state();
             int granted = s[3];
             Check.isTrue(granted >= 2 && granted <= 4, "2 to 4 wands granted, got " + granted);
             Check.equal(4 + granted, s[4], "as many bombs");
             Check.equal(granted + "," + (4 + granted) + ",true,true", settings(), "stored");
-            frames(90);  // the gift-box animation and the icons' flight come before the counts
+            steps(90);  // the gift-box animation and the icons' flight come before the counts
             Check.equal(String.valueOf(granted), HudProbe.labelText("or10"), "the wand button counts again");
             HostRecorder.answerRewardsAtOnce(null);
         });
@@ -268,7 +246,7 @@ public final class HudBoostersTest {
             Check.equal(s[3] + 2, t[3], "two wands more");
             Check.equal(s[4] + 3, t[4], "three bombs more");
             Check.equal(t[3] + "," + t[4] + ",true,true", settings(), "stored");
-            frames(90);  // the gift-box animation and the icons' flight come before the counts
+            steps(90);  // the gift-box animation and the icons' flight come before the counts
             Check.equal(String.valueOf(t[3]), HudProbe.labelText("or10"), "wand label");
             Check.equal(String.valueOf(t[4]), HudProbe.labelText("or11"), "bomb label");
             HostActivity.receiveGifts(-3, 0);
@@ -283,7 +261,7 @@ public final class HudBoostersTest {
             HostActivity.saveToXML();
             HostActivity.readFormXML();
             Check.isTrue(HudProbe.completionShown(), "the restore of a finished picture shows the panel");
-            frames(2);
+            steps(2);
             HostRecorder.clearCalls();
             press("or15");
             press("or16");
@@ -295,7 +273,7 @@ public final class HudBoostersTest {
             Check.equal(1, HostRecorder.callsTo("onRestartGame").size(), "replay restarts the picture");
             Check.equal(0, coloured(), "every tile open again");
             Check.equal("1", picture().get("selectedColour"), "colour 1 selected again");
-            frames(70);
+            steps(70);
             Check.isTrue(!HudProbe.completionShown(), "the panel went away");
         });
 
@@ -313,7 +291,7 @@ public final class HudBoostersTest {
             press("bt1");
             Check.equal(0, HostRecorder.callsTo("onBack").size(), "no onBack");
             Check.isTrue(!HudProbe.fromFind(), "the hand-over flag is cleared");
-            Check.equal(0.375f, HudProbe.settingFloat("find_hud", -1), "the progress under the picture key");
+            Check.equal(0.375f, settingFloat("find_hud", -1), "the progress under the picture key");
             Check.isTrue(!Files.exists(save), "the HUD saved nothing itself");
         });
 

@@ -3,16 +3,10 @@ package org.qel.test;
 /**
  * Natives of the test library (tests/jvm/hud/HudProbeNatives.cpp), linked against the loaded
  * libgame.so: where the colouring HUD's controls are on the screen, its labels, and the booster
- * state of the game data and the tile scene.
+ * state of the game data and the tile scene. The settings are read through {@link HostedGame}.
  */
 final class HudProbe {
     private HudProbe() {}
-
-    /** Loads libgame.so (args[0]) and then the test library (args[1]). */
-    static void load(String[] args) {
-        System.load(args[0]);
-        System.load(args[1]);
-    }
 
     /** Frame pixels {x, y} of the middle of a control of form "game" or of an open pop-up; empty when hidden or missing. */
     static native float[] controlAt(String form, String name);
@@ -34,10 +28,4 @@ final class HudProbe {
     static native void openedFromFind(String key, float progress);
 
     static native boolean fromFind();
-
-    static native int settingInt(String key, int fallback);
-
-    static native boolean settingBool(String key);
-
-    static native float settingFloat(String key, float fallback);
 }

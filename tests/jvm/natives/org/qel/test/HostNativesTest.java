@@ -1,5 +1,7 @@
 package org.qel.test;
 
+import static org.qel.test.HostedGame.*;
+
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
@@ -17,27 +19,14 @@ import org.qel.host.HostRecorder;
  * assets.
  */
 public final class HostNativesTest {
-    static final float DT = 1f / 60;
-
     /** Two colours over five tiles. */
     static final String PICTURE = "line 0 0\n1 1 0 \n2 1 2 \nline 2\n#FF0000FF 1\n#00FF00FF 2\n";
 
-    static void steps(int n) {
-        for (int i = 0; i < n; i++) EngineBridge.step(DT);
-    }
-
-    static Map<String, String> picture() { return org.qel.desktop.Launcher.parseState(DesktopGame.pictureReport()); }
-
     /** A touch that begins and ends at one point, then a frame. */
     static void tap(float x, float y) {
-        int[] id = {0};
-        float[] xs = {x}, ys = {y};
-        EngineBridge.touchesBegan(id, xs, ys);
-        EngineBridge.touchesEnded(id, xs, ys);
+        touchFrame(x, y);
         steps(1);
     }
-
-    static Map<String, String> state() { return org.qel.desktop.Launcher.parseState(DesktopEngine.engineState()); }
 
     /** Every native but the two openers, with arguments. */
     static void callEveryActingNative(String capturePath) {
@@ -52,19 +41,8 @@ public final class HostNativesTest {
     }
 
     public static void main(String[] args) throws Exception {
-        NativesProbe.load(args);
-        Path writable = Files.createTempDirectory("host-natives");
-        EngineBridge.setWritablePath(writable.toString());
-        EngineBridge.setAssetsPath(args[3]);
-        DesktopGame.addAssetsSearchPath(args[2]);
-        Path picture = writable.getParent().resolve(writable.getFileName() + "-pic.txt");
-        Files.write(picture, PICTURE.getBytes("UTF-8"));
-        int[] attrs = EngineBridge.glContextAttrs();
-        if (!DesktopEngine.createHeadlessSurface(720, 1280, attrs) || !EngineBridge.surfaceCreated(720, 1280)) {
-            Check.isTrue(false, "launch on a headless surface");
-            Check.finish();
-        }
-        steps(1);
+        Path writable = launch(args, "host-natives");
+        Path picture = writePicture(writable, PICTURE);
         String shot = writable.resolve("shot.png").toString();
 
         Check.run("with no picture scene every native does nothing and drawFrame answers true", () -> {
@@ -72,7 +50,7 @@ public final class HostNativesTest {
             callEveryActingNative(shot);
             Check.isTrue(HostActivity.drawFrame(), "drawFrame with nothing to draw");
             steps(2);
-            Check.equal("none", state().get("scene"), "no scene");
+            Check.equal("none", engineState().get("scene"), "no scene");
             Check.isTrue(NativesProbe.nothingHeld(), "no scene held");
             Check.equal(0, HostRecorder.calls().size(), "no host calls: " + HostRecorder.calls());
             Check.isTrue(!Files.exists(writable.resolve("shot.png")), "no capture");
@@ -163,7 +141,7 @@ public final class HostNativesTest {
         Check.run("destroyDirector shuts the engine down and forgets every scene", () -> {
             NativesProbe.holdStandInRankScene();
             HostActivity.destroyDirector();
-            Map<String, String> s = state();
+            Map<String, String> s = engineState();
             Check.equal("none", s.get("scene"), "no running scene");
             Check.equal("false", s.get("animating"), "the loop stopped");
             Check.isTrue(NativesProbe.nothingHeld(), "the three globals are clear");
@@ -174,7 +152,7 @@ public final class HostNativesTest {
             // The host can launch again on its surface.
             Check.isTrue(EngineBridge.surfaceCreated(720, 1280), "launched again");
             steps(1);
-            Check.equal("true", state().get("animating"), "the loop runs again");
+            Check.equal("true", engineState().get("animating"), "the loop runs again");
         });
 
         DesktopEngine.destroySurface();

@@ -3,16 +3,11 @@ package org.qel.test;
 /**
  * Natives of the test library (tests/jvm/natives/NativesProbeNatives.cpp), linked against the
  * loaded libgame.so: it reads and sets the scene globals, game data and settings that the host
- * activity's and the ranking activity's natives act on.
+ * activity's and the ranking activity's natives act on (the settings store through
+ * {@link HostedGame}).
  */
 final class NativesProbe {
     private NativesProbe() {}
-
-    /** Loads libgame.so (args[0]) and then the test library (args[1]). */
-    static void load(String[] args) {
-        System.load(args[0]);
-        System.load(args[1]);
-    }
 
     static native boolean tileSceneHeld();
 
@@ -48,14 +43,6 @@ final class NativesProbe {
 
     /** Stores "_g_s_y_" and starts the tutorial's manager over, as a restart would. */
     static native void storeGuideCompleted(boolean done);
-
-    static native void setSettingInt(String key, int value);
-
-    static native int settingInt(String key, int fallback);
-
-    static native boolean hasSetting(String key);
-
-    static native boolean settingBool(String key);
 
     /** The week key of this week (0) or another (offset). */
     static native String weekKey(int offset);

@@ -1,5 +1,7 @@
 package org.qel.test;
 
+import static org.qel.test.HostedGame.*;
+
 import java.nio.file.Files;
 import java.nio.file.Path;
 import org.qel.engine.EngineBridge;
@@ -11,17 +13,17 @@ import org.qel.host.RankingActivity;
  */
 public final class RankingNativesTest {
     public static void main(String[] args) throws Exception {
-        NativesProbe.load(args);
+        load(args);
         Path writable = Files.createTempDirectory("ranking-natives");
         EngineBridge.setWritablePath(writable.toString());
         String thisWeek = "_week_" + NativesProbe.weekKey(0);
         String lastWeek = "_week_" + NativesProbe.weekKey(-1);
 
         Check.run("the first native starts the game data, which drops last week's score", () -> {
-            NativesProbe.setSettingInt(lastWeek, 900);
-            Check.isTrue(NativesProbe.hasSetting(lastWeek), "last week's score stored");
+            setSettingInt(lastWeek, 900);
+            Check.isTrue(hasSetting(lastWeek), "last week's score stored");
             Check.equal(0, RankingActivity.worldRank(), "world rank of a new installation");
-            Check.isTrue(!NativesProbe.hasSetting(lastWeek), "last week's score deleted before the answer");
+            Check.isTrue(!hasSetting(lastWeek), "last week's score deleted before the answer");
         });
 
         Check.run("a new installation answers 0 everywhere", () -> {
@@ -34,19 +36,19 @@ public final class RankingNativesTest {
 
         Check.run("fristScore adds once: 500 then 700 adds 500", () -> {
             RankingActivity.fristScore(500);
-            Check.isTrue(NativesProbe.settingBool("oldUserAddThis"), "carry-over remembered");
+            Check.isTrue(settingBool("oldUserAddThis"), "carry-over remembered");
             Check.equal(500, RankingActivity.weekScore(), "week score");
             Check.equal(500, RankingActivity.worldScore(), "all-time score");
-            Check.equal(500, NativesProbe.settingInt(thisWeek, -1), "this week's entry");
+            Check.equal(500, settingInt(thisWeek, -1), "this week's entry");
             RankingActivity.fristScore(700);
             Check.equal(500, RankingActivity.weekScore(), "week score unchanged");
-            Check.equal(500, NativesProbe.settingInt("_All_", -1), "all-time unchanged");
+            Check.equal(500, settingInt("_All_", -1), "all-time unchanged");
         });
 
         Check.run("ranks and scores the leaderboard stored are read back", () -> {
-            NativesProbe.setSettingInt("_week_rank_", 7);
-            NativesProbe.setSettingInt("_world_rank_", 1234);
-            NativesProbe.setSettingInt("_friend_rank_", 3);
+            setSettingInt("_week_rank_", 7);
+            setSettingInt("_world_rank_", 1234);
+            setSettingInt("_friend_rank_", 3);
             Check.equal(7, RankingActivity.weekRank(), "week rank");
             Check.equal(1234, RankingActivity.worldRank(), "world rank");
             Check.equal(3, RankingActivity.friendRank(), "friend rank");

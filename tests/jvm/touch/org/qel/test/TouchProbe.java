@@ -7,18 +7,6 @@ package org.qel.test;
 final class TouchProbe {
     private TouchProbe() {}
 
-    /** Loads libgame.so (args[0]) and then the test library (args[1]). */
-    static void load(String[] args) {
-        System.load(args[0]);
-        System.load(args[1]);
-    }
-
-    /** Design position {x, y} of a grid place's tile; empty without a grid. */
-    static native float[] tileCentre(int row, int column);
-
-    /** Applied colour of a place: 0 none, n right, -n wrong; -99 without a grid or outside it. */
-    static native int applied(int row, int column);
-
     /**
      * {scale, fitScale, maxScale, x, y, homeX, homeY, numberOpacity, numbers shown, layers
      * together}; empty without a grid.

@@ -1,11 +1,11 @@
 package org.qel.test;
 
+import static org.qel.test.HostedGame.*;
+
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.List;
-import org.qel.desktop.DesktopEngine;
-import org.qel.desktop.DesktopGame;
 import org.qel.engine.EngineBridge;
 import org.qel.host.HostActivity;
 import org.qel.host.HostRecorder;
@@ -17,36 +17,9 @@ import org.qel.host.HostRecorder;
  * Arguments: libgame.so, the test library, the built assets, the checked-in assets.
  */
 public final class TouchScriptTest {
-    static final float DT = 1f / 60;
-    static final float HEIGHT = 1280;
-
-    static void steps(int n) {
-        for (int i = 0; i < n; i++) EngineBridge.step(DT);
-    }
-
-    // ---- fingers, in design points (bottom-left origin) turned into frame pixels ----
-
-    static float[] frameY(float[] ys) {
-        float[] out = new float[ys.length];
-        for (int i = 0; i < ys.length; i++) out[i] = HEIGHT - ys[i];
-        return out;
-    }
-
-    static void began(int id, float[] p) { EngineBridge.touchesBegan(new int[] {id}, new float[] {p[0]}, frameY(new float[] {p[1]})); }
-
-    static void moved(int id, float[] p) { EngineBridge.touchesMoved(new int[] {id}, new float[] {p[0]}, frameY(new float[] {p[1]})); }
-
-    static void moved2(float[] a, float[] b) {
-        EngineBridge.touchesMoved(new int[] {1, 2}, new float[] {a[0], b[0]}, frameY(new float[] {a[1], b[1]}));
-    }
-
-    static void ended(int id, float[] p) { EngineBridge.touchesEnded(new int[] {id}, new float[] {p[0]}, frameY(new float[] {p[1]})); }
-
-    static float[] at(float x, float y) { return new float[] {x, y}; }
-
     static float[] plus(float[] p, float dx, float dy) { return new float[] {p[0] + dx, p[1] + dy}; }
 
-    static float[] tile(int r, int c) { return TouchProbe.tileCentre(r, c); }
+    static float[] tile(int r, int c) { return tileCentre(r, c); }
 
     // ---- the view: {scale, fitScale, maxScale, x, y, homeX, homeY, numberOpacity, shown, together} ----
 
@@ -60,17 +33,8 @@ public final class TouchScriptTest {
 
     static boolean near(float a, float b) { return Math.abs(a - b) < 1e-3f; }
 
-    /** Zooms in with a two-finger spread about the middle, then lifts both fingers. */
-    static void spread(float from, float to) {
-        began(1, at(360 - from / 2, 640));
-        began(2, at(360 + from / 2, 640));
-        moved2(at(360 - to / 2, 640), at(360 + to / 2, 640));
-        ended(1, at(360 - to / 2, 640));
-        ended(2, at(360 + to / 2, 640));
-    }
-
     /** 20 x 20 cells of colour 1 with a bottom row of colour 2: a 30 x 30 grid. */
-    static String picture() {
+    static String pictureText() {
         StringBuilder sb = new StringBuilder("line 0 0\n");
         for (int r = 0; r < 20; r++) {
             for (int c = 0; c < 20; c++) sb.append(r == 19 ? "2 " : "1 ");
@@ -94,19 +58,8 @@ public final class TouchScriptTest {
     static String read(Path file) throws java.io.IOException { return new String(Files.readAllBytes(file), StandardCharsets.UTF_8); }
 
     public static void main(String[] args) throws Exception {
-        TouchProbe.load(args);
-        Path writable = Files.createTempDirectory("touch-scripts");
-        EngineBridge.setWritablePath(writable.toString());
-        EngineBridge.setAssetsPath(args[3]);
-        DesktopGame.addAssetsSearchPath(args[2]);
-        pictureFile = writable.getParent().resolve(writable.getFileName() + "-pic.txt");
-        Files.write(pictureFile, picture().getBytes(StandardCharsets.UTF_8));
-        int[] attrs = EngineBridge.glContextAttrs();
-        if (!DesktopEngine.createHeadlessSurface(720, 1280, attrs) || !EngineBridge.surfaceCreated(720, 1280)) {
-            Check.isTrue(false, "launch on a headless surface");
-            Check.finish();
-        }
-        steps(1);
+        Path writable = launch(args, "touch-scripts");
+        pictureFile = writePicture(writable, pictureText());
 
         Check.run("opening restores the view to (0, 0) as home at fitScale", () -> {
             open();
@@ -122,9 +75,9 @@ public final class TouchScriptTest {
             float[] p = tile(10, 10);
             began(1, p);
             steps(3);
-            Check.equal(0, TouchProbe.applied(10, 10), "not yet coloured");
+            Check.equal(0, applied(10, 10), "not yet coloured");
             ended(1, p);
-            Check.equal(1, TouchProbe.applied(10, 10), "coloured by the tap");
+            Check.equal(1, applied(10, 10), "coloured by the tap");
             Check.equal(1, HostRecorder.callsTo("getData").size(), "one progress report");
             Check.equal(0, HostRecorder.callsTo("vibrate").size(), "no vibration");
         });
@@ -136,7 +89,7 @@ public final class TouchScriptTest {
                 float[] p = tile(10, 10);
                 began(1, p);
                 steps(6);
-                Check.equal(1, TouchProbe.applied(10, 10), "coloured while held (vibration " + vibrate + ")");
+                Check.equal(1, applied(10, 10), "coloured while held (vibration " + vibrate + ")");
                 List<HostRecorder.Call> v = HostRecorder.callsTo("vibrate");
                 Check.equal(vibrate ? 1 : 0, v.size(), "vibrations: " + v);
                 if (vibrate) Check.equal(0.2f, v.get(0).args.get(0), "0.2 s");
@@ -144,7 +97,7 @@ public final class TouchScriptTest {
                 moved(1, tile(10, 11));
                 moved(1, tile(10, 12));
                 ended(1, tile(10, 12));
-                Check.equal(1, TouchProbe.applied(10, 12), "painted by dragging");
+                Check.equal(1, applied(10, 12), "painted by dragging");
                 Check.equal(3, TouchProbe.historySize(), "three steps");
             }
         });
@@ -175,11 +128,11 @@ public final class TouchScriptTest {
             began(1, p);
             steps(2);
             ended(1, plus(p, 11, 0));
-            Check.equal(0, TouchProbe.applied(14, 14), "11 units: no tap");
+            Check.equal(0, applied(14, 14), "11 units: no tap");
             began(1, p);
             steps(2);
             ended(1, plus(p, 10, 0));
-            Check.equal(1, TouchProbe.applied(14, 14), "10 units: a tap");
+            Check.equal(1, applied(14, 14), "10 units: a tap");
         });
 
         Check.run("a pinch is clamped to its range and pinching out lands exactly home", () -> {
@@ -287,8 +240,8 @@ public final class TouchScriptTest {
             TouchProbe.paint(2, 11, 11);
             HostActivity.initTileMap(pictureFile.toString(), name, false, 100, 200, 5, 360, 1280, 0.5f);
             steps(1);
-            Check.equal(1, TouchProbe.applied(10, 10), "right tile");
-            Check.equal(-2, TouchProbe.applied(11, 11), "wrong tile");
+            Check.equal(1, applied(10, 10), "right tile");
+            Check.equal(-2, applied(11, 11), "wrong tile");
             Check.equal(1, TouchProbe.errorCount(), "wrong count");
             float[] v = TouchProbe.view();
             Check.isTrue(v[3] == 0 && v[4] == 0 && v[5] == 0 && v[6] == 0, "home (0, 0)");
