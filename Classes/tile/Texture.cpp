@@ -8,7 +8,7 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/GLSupport.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderTypes.h"
+#include "tile/DirectGL.h"
 #include "tile/Shader.h"
 
 const char* const Texture::kVertexSource =
@@ -67,19 +67,9 @@ Texture::Texture(const std::string& imagePath)
     std::vector<uint8_t> pixels(image.data(), image.data() + image.dataSize());
     if (image.hasAlpha()) premultiply(pixels);
 
-    engine::GLStateCache& cache = engine::GLStateCache::instance();
-    glGenTextures(1, &textureId);
+    textureId = directgl::createTexture(image.width(), image.height(), GL_LINEAR, uploadFormat(image.format()),
+                                        pixels.data());
     if (textureId == 0) return;
-    cache.bindTexture(0, textureId);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLenum format = uploadFormat(image.format());
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), image.width(), image.height(), 0, format, GL_UNSIGNED_BYTE,
-                 pixels.data());
-    cache.bindTexture(0, 0);
     width = image.width();
     height = image.height();
 }
@@ -95,21 +85,5 @@ void Texture::draw(const engine::Mat4& matrix) {
     if (!shader || shader->program == 0 || textureId == 0 || !engine::gl::hasCurrentContext()) return;
     engine::Mat4 mvp = matrix * engine::Mat4::translation(x, y, 0);
 
-    engine::GLStateCache& cache = engine::GLStateCache::instance();
-    shader->use();
-    shader->setUniformMatrix4(Shader::kMVPMatrix, mvp);
-    shader->setUniformFloat(Shader::kAlpha, alpha);
-    cache.setBlendFunc(engine::BlendFunc::premultiplied());
-    cache.bindTexture(0, textureId);
-    // Client-side arrays are read only with the default vertex array object and no array buffer
-    // bound; pointers set under another object would also change that object.
-    cache.bindVertexArray(0);
-    cache.bindArrayBuffer(0);
-    cache.setEnabledVertexAttribs((1u << engine::kAttribPosition) | (1u << engine::kAttribTexCoord));
-    glVertexAttribPointer(engine::kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, vertices.data());
-    glVertexAttribPointer(engine::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, 0, texCoords.data());
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    cache.setEnabledVertexAttribs(0);
-    cache.bindTexture(0, 0);
-    cache.useProgram(0);
+    directgl::drawTexturedQuad(*shader, textureId, mvp, alpha, vertices, texCoords);
 }
