@@ -9,8 +9,6 @@ namespace art {
 
 namespace {
 
-constexpr float kTau = 6.28318530718f;
-
 const Colour kSkin = hex(0xFFD7B5);
 const Colour kSkinShade = hex(0xE8B48E);
 const Colour kOutline = hex(0x5A3E2B);

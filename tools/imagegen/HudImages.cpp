@@ -12,8 +12,6 @@ namespace art {
 
 namespace {
 
-constexpr float kTau = 6.28318530718f;
-
 const Colour kInk = hex(0x4A4A4A);
 const Colour kWhite = grey(1);
 const Colour kRim = grey(0.82f);
