@@ -7,16 +7,13 @@
 
 #include "Assets.h"
 #include "Canvas.h"
+#include "Palette.h"
 
 namespace art {
 
 namespace {
 
-const Colour kInk = hex(0x4A4A4A);
-const Colour kWhite = grey(1);
 const Colour kRim = grey(0.82f);
-const Colour kRed = hex(0xE53935);
-const Colour kYellow = hex(0xFFD54A);
 const Colour kWandDisk = hex(0x8E5CE8);
 const Colour kWandDiskLight = hex(0xA57CF2);
 const Colour kBombDisk = hex(0xFF8A3D);
