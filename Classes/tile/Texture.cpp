@@ -8,6 +8,7 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/GLSupport.h"
 #include "engine/render/Image.h"
+#include "engine/render/Texture2D.h"
 #include "tile/DirectGL.h"
 #include "tile/Shader.h"
 
@@ -41,17 +42,6 @@ GLenum uploadFormat(engine::Image::Format format) {
     return GL_RGBA;
 }
 
-// Straight alpha to premultiplied, rounding like the engine's own textures.
-void premultiply(std::vector<uint8_t>& pixels) {
-    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        unsigned a = pixels[i + 3];
-        if (a == 255) continue;
-        pixels[i] = uint8_t((pixels[i] * a + 127) / 255);
-        pixels[i + 1] = uint8_t((pixels[i + 1] * a + 127) / 255);
-        pixels[i + 2] = uint8_t((pixels[i + 2] * a + 127) / 255);
-    }
-}
-
 }  // namespace
 
 Texture::Texture(const std::string& imagePath)
@@ -64,8 +54,8 @@ Texture::Texture(const std::string& imagePath)
     int maxSize = engine::gl::maxTextureSize();
     if (image.width() > maxSize || image.height() > maxSize) return;
 
-    std::vector<uint8_t> pixels(image.data(), image.data() + image.dataSize());
-    if (image.hasAlpha()) premultiply(pixels);
+    // Premultiplied like the engine's own textures.
+    const std::vector<uint8_t> pixels = engine::premultipliedPixels(image);
 
     textureId = directgl::createTexture(image.width(), image.height(), GL_LINEAR, uploadFormat(image.format()),
                                         pixels.data());
