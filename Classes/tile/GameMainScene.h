@@ -443,6 +443,8 @@ private:
     void noteColourSelection_(int colour);                 // boosters: the hidden mode watches selections
     void reportBoosterUse_(bool pictureComplete);          // boosters: one use of the armed booster
     bool boosterActive_();                                 // boosters: a fill or sweep runs now
+    // boosters: the run and the action that ticks it start
+    bool startBoosterRun_(std::unique_ptr<BoosterRun, BoosterRunDeleter> run, int tag, engine::Action* ticks);
     void onGuideTileColoured_();                           // tutorial: a tile coloured by dragging
     void onGuideZoom_(float scale);                        // tutorial: the zoom step watches the scale
     void onGuideTapColoured_();                            // tutorial: a right colour by tap at the tap step

@@ -43,6 +43,31 @@ void neighboursOf(int row, int column, int neighbours[8]) {
     neighbours[7] = column + 1;
 }
 
+// A run of the booster from one place of colour k: that place is the first ring and the only one
+// visited so far.
+std::unique_ptr<BoosterRun, BoosterRunDeleter> newRun(int item, int colour, size_t start, size_t places) {
+    std::unique_ptr<BoosterRun, BoosterRunDeleter> run(new BoosterRun);
+    run->item = item;
+    run->colour = colour;
+    run->ring.push_back(int32_t(start));
+    run->visited.assign(places, 0);
+    run->visited[start] = 1;
+    return run;
+}
+
+// Puts the neighbours (see neighboursOf) that lie in the grid and have not been visited into the
+// run's next ring.
+void queueNeighbours(const GameMainScene& scene, BoosterRun& run, const int neighbours[8]) {
+    for (int i = 0; i < 8; i += 2) {
+        const int r = neighbours[i], c = neighbours[i + 1];
+        if (!scene.isInsideGrid(r, c)) continue;
+        const size_t index = size_t(scene.placeIndex(r, c));
+        if (run.visited[index]) continue;
+        run.visited[index] = 1;
+        run.next.push_back(int32_t(index));
+    }
+}
+
 }  // namespace
 
 void GameMainScene::useWand(bool armed) { wandArmed = armed; }
@@ -74,23 +99,10 @@ bool GameMainScene::colour(int k, int row, int column) {
     // number would colour nothing and still cost a wand.
     if (k <= 0 || doneFlags[start] || tiles[start].colour != k) return false;
 
-    std::unique_ptr<BoosterRun, BoosterRunDeleter> run(new BoosterRun);
-    run->item = kWandItem;
-    run->colour = k;
-    run->ring.push_back(int32_t(start));
-    run->visited.assign(doneFlags.size(), 0);
-    run->visited[start] = 1;
-
-    stopActionByTag(kWandActionTag);
     auto* tick = engine::Sequence::create(engine::DelayTime::create(kWandTickSeconds),
                                           engine::CallFunc::create([this] { onWandTick(); }));
     engine::Action* fill = tick ? engine::RepeatForever::create(tick) : nullptr;
-    if (!fill) return false;
-    fill->setTag(kWandActionTag);
-    boosterRun = std::move(run);
-    boosterRunning = true;
-    runAction(fill);
-    return true;
+    return startBoosterRun_(newRun(kWandItem, k, start, doneFlags.size()), kWandActionTag, fill);
 }
 
 bool GameMainScene::colour(int row, int column) {
@@ -100,23 +112,24 @@ bool GameMainScene::colour(int row, int column) {
     if (k <= 0 || doneFlags[start]) return false;
 
     const int reach = unlimitedBombMode ? kHiddenBombReach : kBombReach;
-    std::unique_ptr<BoosterRun, BoosterRunDeleter> run(new BoosterRun);
-    run->item = kBombItem;
-    run->colour = k;
+    std::unique_ptr<BoosterRun, BoosterRunDeleter> run = newRun(kBombItem, k, start, doneFlags.size());
     run->ringsLeft = reach;
-    run->ring.push_back(int32_t(start));
-    run->visited.assign(doneFlags.size(), 0);
-    run->visited[start] = 1;
-
-    stopActionByTag(kBombActionTag);
     auto* tick = engine::Sequence::create(engine::DelayTime::create(kBombTickSeconds),
                                           engine::CallFunc::create([this] { onBombTick(); }));
     engine::Action* sweep = tick ? engine::Repeat::create(tick, reach + 1) : nullptr;
-    if (!sweep) return false;
-    sweep->setTag(kBombActionTag);
+    return startBoosterRun_(std::move(run), kBombActionTag, sweep);
+}
+
+// Replaces any action of the tag by `ticks` (null when it could not be made: nothing starts) and
+// makes `run` the running fill or sweep.
+bool GameMainScene::startBoosterRun_(std::unique_ptr<BoosterRun, BoosterRunDeleter> run, int tag,
+                                     engine::Action* ticks) {
+    stopActionByTag(tag);
+    if (!ticks) return false;
+    ticks->setTag(tag);
     boosterRun = std::move(run);
     boosterRunning = true;
-    runAction(sweep);
+    runAction(ticks);
     return true;
 }
 
@@ -153,14 +166,7 @@ void GameMainScene::onWandTick() {
     for (int32_t place : run->ring) {
         // The fill spreads only from the tiles it coloured.
         if (!color_(k, place / columns_, place % columns_, neighbours)) continue;
-        for (int i = 0; i < 8; i += 2) {
-            const int r = neighbours[i], c = neighbours[i + 1];
-            if (!isInsideGrid(r, c)) continue;
-            const size_t index = size_t(placeIndex(r, c));
-            if (run->visited[index]) continue;
-            run->visited[index] = 1;
-            run->next.push_back(int32_t(index));
-        }
+        queueNeighbours(*this, *run, neighbours);
     }
     run->ring.swap(run->next);
     run->next.clear();
@@ -190,14 +196,7 @@ void GameMainScene::onBombTick() {
         color_(k, place / columns_, place % columns_, run->coloured, neighbours);
         // The sweep spreads over everything, coloured or not, until the reach is used up.
         if (run->ringsLeft < 0) continue;
-        for (int i = 0; i < 8; i += 2) {
-            const int r = neighbours[i], c = neighbours[i + 1];
-            if (!isInsideGrid(r, c)) continue;
-            const size_t index = size_t(placeIndex(r, c));
-            if (run->visited[index]) continue;
-            run->visited[index] = 1;
-            run->next.push_back(int32_t(index));
-        }
+        queueNeighbours(*this, *run, neighbours);
     }
     run->ring.swap(run->next);
     run->next.clear();

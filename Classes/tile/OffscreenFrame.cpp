@@ -4,53 +4,17 @@
 
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/render/GLStateCache.h"
 #include "engine/render/GLSupport.h"
-
-namespace {
-
-// Runs fn with the frame buffer bound, the previous binding put back afterwards.
-template <class Fn>
-void withFramebuffer(unsigned framebuffer, Fn fn) {
-    GLint previous = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    fn();
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-}
-
-}  // namespace
+#include "tile/DirectGL.h"
 
 OffscreenFrame::OffscreenFrame(int width, int height) : width_(width), height_(height) {
     if (width <= 0 || height <= 0 || !engine::gl::hasCurrentContext()) return;
     const int maxSize = engine::gl::maxTextureSize();
     if (width > maxSize || height > maxSize) return;
-    engine::GLStateCache& cache = engine::GLStateCache::instance();
-    glGenTextures(1, &texture_);
+    texture_ = directgl::createTexture(width, height, GL_NEAREST, GL_RGBA, nullptr);
     if (texture_ == 0) return;
-    cache.bindTexture(0, texture_);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    cache.bindTexture(0, 0);
-
-    unsigned name = 0;
-    glGenFramebuffers(1, &name);
-    if (name == 0) return;
-    bool complete = false;
-    withFramebuffer(name, [&] {
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-        complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    });
-    if (!complete) {
-        engine::log("OffscreenFrame: frame buffer of %d x %d incomplete", width, height);
-        glDeleteFramebuffers(1, &name);
-        return;
-    }
-    framebuffer_ = name;
+    framebuffer_ = directgl::createFramebuffer(texture_, width, height, "OffscreenFrame");
 }
 
 OffscreenFrame::~OffscreenFrame() {
@@ -79,7 +43,7 @@ void OffscreenFrame::unbind() {
 engine::Color4B OffscreenFrame::pixel(int x, int y) const {
     unsigned char p[4] = {0, 0, 0, 0};
     if (!valid() || x < 0 || y < 0 || x >= width_ || y >= height_) return engine::Color4B(0, 0, 0, 0);
-    withFramebuffer(framebuffer_, [&] {
+    directgl::withFramebuffer(framebuffer_, [&] {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     });
@@ -89,7 +53,7 @@ engine::Color4B OffscreenFrame::pixel(int x, int y) const {
 bool OffscreenFrame::readImage(engine::Image* image) const {
     if (!image || !valid()) return false;
     std::vector<uint8_t> pixels(size_t(width_) * size_t(height_) * 4);
-    withFramebuffer(framebuffer_, [&] {
+    directgl::withFramebuffer(framebuffer_, [&] {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     });

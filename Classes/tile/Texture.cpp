@@ -8,7 +8,8 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/GLSupport.h"
 #include "engine/render/Image.h"
-#include "engine/render/RenderTypes.h"
+#include "engine/render/Texture2D.h"
+#include "tile/DirectGL.h"
 #include "tile/Shader.h"
 
 const char* const Texture::kVertexSource =
@@ -41,17 +42,6 @@ GLenum uploadFormat(engine::Image::Format format) {
     return GL_RGBA;
 }
 
-// Straight alpha to premultiplied, rounding like the engine's own textures.
-void premultiply(std::vector<uint8_t>& pixels) {
-    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
-        unsigned a = pixels[i + 3];
-        if (a == 255) continue;
-        pixels[i] = uint8_t((pixels[i] * a + 127) / 255);
-        pixels[i + 1] = uint8_t((pixels[i + 1] * a + 127) / 255);
-        pixels[i + 2] = uint8_t((pixels[i + 2] * a + 127) / 255);
-    }
-}
-
 }  // namespace
 
 Texture::Texture(const std::string& imagePath)
@@ -64,22 +54,12 @@ Texture::Texture(const std::string& imagePath)
     int maxSize = engine::gl::maxTextureSize();
     if (image.width() > maxSize || image.height() > maxSize) return;
 
-    std::vector<uint8_t> pixels(image.data(), image.data() + image.dataSize());
-    if (image.hasAlpha()) premultiply(pixels);
+    // Premultiplied like the engine's own textures.
+    const std::vector<uint8_t> pixels = engine::premultipliedPixels(image);
 
-    engine::GLStateCache& cache = engine::GLStateCache::instance();
-    glGenTextures(1, &textureId);
+    textureId = directgl::createTexture(image.width(), image.height(), GL_LINEAR, uploadFormat(image.format()),
+                                        pixels.data());
     if (textureId == 0) return;
-    cache.bindTexture(0, textureId);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    GLenum format = uploadFormat(image.format());
-    glTexImage2D(GL_TEXTURE_2D, 0, GLint(format), image.width(), image.height(), 0, format, GL_UNSIGNED_BYTE,
-                 pixels.data());
-    cache.bindTexture(0, 0);
     width = image.width();
     height = image.height();
 }
@@ -95,21 +75,5 @@ void Texture::draw(const engine::Mat4& matrix) {
     if (!shader || shader->program == 0 || textureId == 0 || !engine::gl::hasCurrentContext()) return;
     engine::Mat4 mvp = matrix * engine::Mat4::translation(x, y, 0);
 
-    engine::GLStateCache& cache = engine::GLStateCache::instance();
-    shader->use();
-    shader->setUniformMatrix4(Shader::kMVPMatrix, mvp);
-    shader->setUniformFloat(Shader::kAlpha, alpha);
-    cache.setBlendFunc(engine::BlendFunc::premultiplied());
-    cache.bindTexture(0, textureId);
-    // Client-side arrays are read only with the default vertex array object and no array buffer
-    // bound; pointers set under another object would also change that object.
-    cache.bindVertexArray(0);
-    cache.bindArrayBuffer(0);
-    cache.setEnabledVertexAttribs((1u << engine::kAttribPosition) | (1u << engine::kAttribTexCoord));
-    glVertexAttribPointer(engine::kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, vertices.data());
-    glVertexAttribPointer(engine::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, 0, texCoords.data());
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-    cache.setEnabledVertexAttribs(0);
-    cache.bindTexture(0, 0);
-    cache.useProgram(0);
+    directgl::drawTexturedQuad(*shader, textureId, mvp, alpha, vertices, texCoords);
 }

@@ -68,18 +68,27 @@ private:
     T* p_ = nullptr;
 };
 
+// The end of a static create(): when ok (its init succeeded) hands object to deferred release and
+// returns it, otherwise releases it and returns null. For inits of other names than init():
+//   auto* system = new ParticleSystem();
+//   return autoreleaseIf(system, system->initWithFile(plistFile));
+template <class T>
+T* autoreleaseIf(T* object, bool ok) {
+    if (ok) {
+        object->autorelease();
+        return object;
+    }
+    object->release();
+    return nullptr;
+}
+
 // Makes a T with `new`, runs its init(args...) and hands it to deferred release; null when init
 // fails. The shape every static create() of the engine follows; T's constructor must be
 // reachable from here (public, or this function befriended).
 template <class T, class... Args>
 T* createWithInit(Args&&... args) {
     T* object = new T();
-    if (object->init(std::forward<Args>(args)...)) {
-        object->autorelease();
-        return object;
-    }
-    object->release();
-    return nullptr;
+    return autoreleaseIf(object, object->init(std::forward<Args>(args)...));
 }
 
 }  // namespace engine

@@ -105,22 +105,12 @@ ParticleSystem::~ParticleSystem() {
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     ParticleSystem* system = new ParticleSystem();
-    if (system->initWithFile(plistFile)) {
-        system->autorelease();
-        return system;
-    }
-    system->release();
-    return nullptr;
+    return autoreleaseIf(system, system->initWithFile(plistFile));
 }
 
 ParticleSystem* ParticleSystem::createWithTotalParticles(int numberOfParticles) {
     ParticleSystem* system = new ParticleSystem();
-    if (system->initWithTotalParticles(numberOfParticles)) {
-        system->autorelease();
-        return system;
-    }
-    system->release();
-    return nullptr;
+    return autoreleaseIf(system, system->initWithTotalParticles(numberOfParticles));
 }
 
 bool ParticleSystem::init() { return initWithTotalParticles(150); }

@@ -12,16 +12,6 @@ namespace engine {
 
 namespace {
 
-template <class T>
-T* finish(T* system, bool ok) {
-    if (ok) {
-        system->autorelease();
-        return system;
-    }
-    system->release();
-    return nullptr;
-}
-
 uint8_t toByte(float v) { return static_cast<uint8_t>(clampf(v, 0.0f, 1.0f) * 255.0f); }
 
 }  // namespace
@@ -31,22 +21,22 @@ ParticleSystemQuad::~ParticleSystemQuad() = default;
 
 ParticleSystemQuad* ParticleSystemQuad::create() {
     auto* system = new ParticleSystemQuad();
-    return finish(system, system->init());
+    return autoreleaseIf(system, system->init());
 }
 
 ParticleSystemQuad* ParticleSystemQuad::create(const std::string& plistFile) {
     auto* system = new ParticleSystemQuad();
-    return finish(system, system->initWithFile(plistFile));
+    return autoreleaseIf(system, system->initWithFile(plistFile));
 }
 
 ParticleSystemQuad* ParticleSystemQuad::create(const ValueMap& dictionary) {
     auto* system = new ParticleSystemQuad();
-    return finish(system, system->initWithDictionary(dictionary));
+    return autoreleaseIf(system, system->initWithDictionary(dictionary));
 }
 
 ParticleSystemQuad* ParticleSystemQuad::createWithTotalParticles(int numberOfParticles) {
     auto* system = new ParticleSystemQuad();
-    return finish(system, system->initWithTotalParticles(numberOfParticles));
+    return autoreleaseIf(system, system->initWithTotalParticles(numberOfParticles));
 }
 
 bool ParticleSystemQuad::initWithTotalParticles(int numberOfParticles) {

@@ -49,6 +49,19 @@ Texture2D* Texture2D::createWithData(const void* pixels, PixelFormat format, int
     return texture;
 }
 
+std::vector<uint8_t> premultipliedPixels(const Image& image) {
+    std::vector<uint8_t> pixels(image.data(), image.data() + image.dataSize());
+    if (!image.hasAlpha()) return pixels;
+    for (size_t i = 0; i + 3 < pixels.size(); i += 4) {
+        unsigned a = pixels[i + 3];
+        if (a == 255) continue;
+        pixels[i] = uint8_t((pixels[i] * a + 127) / 255);
+        pixels[i + 1] = uint8_t((pixels[i + 1] * a + 127) / 255);
+        pixels[i + 2] = uint8_t((pixels[i + 2] * a + 127) / 255);
+    }
+    return pixels;
+}
+
 Texture2D::~Texture2D() {
     if (name_ != 0 && gl::hasCurrentContext()) GLStateCache::instance().deleteTexture(name_);
 }
@@ -60,14 +73,7 @@ bool Texture2D::initWithImage(const Image& image) {
         // image's top row, which is what sprites expect.
         return initWithData(image.data(), PixelFormat::RGB888, image.width(), image.height(), true);
     }
-    std::vector<uint8_t> premultiplied(image.data(), image.data() + image.dataSize());
-    for (size_t i = 0; i + 3 < premultiplied.size(); i += 4) {
-        unsigned a = premultiplied[i + 3];
-        if (a == 255) continue;
-        premultiplied[i] = uint8_t((premultiplied[i] * a + 127) / 255);
-        premultiplied[i + 1] = uint8_t((premultiplied[i + 1] * a + 127) / 255);
-        premultiplied[i + 2] = uint8_t((premultiplied[i + 2] * a + 127) / 255);
-    }
+    const std::vector<uint8_t> premultiplied = premultipliedPixels(image);
     return initWithData(premultiplied.data(), PixelFormat::RGBA8888, image.width(), image.height(), true);
 }
 

@@ -9,6 +9,7 @@
 // Textures made while no GL context is current keep their size and format but have GL name 0
 // (the scene graph can be built without GL; such textures draw nothing useful).
 #include <cstdint>
+#include <vector>
 
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
@@ -24,6 +25,10 @@ enum class PixelFormat : uint8_t {
     I8,        // intensity: samples as (i, i, i, 1)
 };
 int bytesPerPixel(PixelFormat format);
+
+// The image's pixels as a texture made from it holds them: RGBA with the colour premultiplied by
+// alpha (rounded to nearest), RGB as they are.
+std::vector<uint8_t> premultipliedPixels(const Image& image);
 
 class Texture2D : public Ref {
 public:

@@ -33,6 +33,9 @@ struct Vec2 {
     float x = 0, y = 0;
 };
 
+// A full turn in radians.
+constexpr float kTau = 6.28318530718f;
+
 float clamp01(float v);
 float smoothstep(float edge0, float edge1, float v);
 

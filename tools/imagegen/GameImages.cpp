@@ -13,7 +13,6 @@ namespace art {
 namespace {
 
 constexpr int kTile = 64;
-constexpr float kTau = 6.28318530718f;
 constexpr float kGround = 0.04f;  // the dark ground of the paper textures
 
 Canvas paper() {

@@ -4,17 +4,14 @@
 
 #include "Assets.h"
 #include "Canvas.h"
+#include "Palette.h"
 
 namespace art {
 
 namespace {
 
-const Colour kWhite = grey(1);
-const Colour kInk = hex(0x4A4A4A);
 const Colour kRing = hex(0xFF5C8A);
-const Colour kYellow = hex(0xFFD54A);
 const Colour kYellowLight = hex(0xFFE68A);
-const Colour kRed = hex(0xE53935);
 const Colour kGreen = hex(0x43B05C);
 
 // A play triangle centred on (cx, cy), h high.

@@ -4,18 +4,15 @@
 
 #include "Assets.h"
 #include "Canvas.h"
+#include "Palette.h"
 
 namespace art {
 
 namespace {
 
-constexpr float kTau = 6.28318530718f;
-
 const Colour kSkin = hex(0xFFD7B5);
 const Colour kSkinShade = hex(0xE8B48E);
 const Colour kOutline = hex(0x5A3E2B);
-const Colour kWhite = grey(1);
-const Colour kInk = hex(0x4A4A4A);
 
 // A pointing hand with its fingertip at (tipX, tipY): the index finger up, the fist below it,
 // drawn with an outline. `press` (0..1) shortens the finger as it presses down.

@@ -7,18 +7,13 @@
 
 #include "Assets.h"
 #include "Canvas.h"
+#include "Palette.h"
 
 namespace art {
 
 namespace {
 
-constexpr float kTau = 6.28318530718f;
-
-const Colour kInk = hex(0x4A4A4A);
-const Colour kWhite = grey(1);
 const Colour kRim = grey(0.82f);
-const Colour kRed = hex(0xE53935);
-const Colour kYellow = hex(0xFFD54A);
 const Colour kWandDisk = hex(0x8E5CE8);
 const Colour kWandDiskLight = hex(0xA57CF2);
 const Colour kBombDisk = hex(0xFF8A3D);
@@ -74,10 +69,16 @@ void bomb(Canvas& c, float cx, float cy, float r, float spark) {
     if (spark > 0) c.star(cx + r * 1.0f, cy - r * 1.38f, spark, spark * 0.45f, 8, 0, kYellow);
 }
 
-engine::Image back() {
+// The small round button, 80 x 80: a grey rim around a white face.
+Canvas roundButton() {
     Canvas c = blank(80, 80);
     c.circle(40, 40, 38, kRim);
     c.circle(40, 40, 35, kWhite);
+    return c;
+}
+
+engine::Image back() {
+    Canvas c = roundButton();
     c.line(46, 24, 31, 40, 7, kInk);
     c.line(31, 40, 46, 56, 7, kInk);
     return c.toImage(true);
@@ -105,35 +106,23 @@ engine::Image markDone() {
     return c.toImage(true);
 }
 
-engine::Image wandReady() {
+// A booster button, 110 x 110: the booster drawn by drawBooster on a disk of the given colours,
+// with the video badge when withBadge (the button of a used-up booster, on the grey disk).
+engine::Image boosterButton(void (*drawBooster)(Canvas&), Colour face, Colour light, bool withBadge) {
     Canvas c = blank(110, 110);
-    diskButton(c, 110, kWandDisk, kWandDiskLight);
-    wand(c, 32, 80, 70, 40, 1, 0);
+    diskButton(c, 110, face, light);
+    drawBooster(c);
+    if (withBadge) videoBadge(c, 62, 70, 100, 98);
     return c.toImage(true);
 }
 
-engine::Image wandEmpty() {
-    Canvas c = blank(110, 110);
-    diskButton(c, 110, kEmptyDisk, kEmptyDiskLight);
-    wand(c, 32, 80, 70, 40, 1, 0);
-    videoBadge(c, 62, 70, 100, 98);
-    return c.toImage(true);
-}
+void buttonWand(Canvas& c) { wand(c, 32, 80, 70, 40, 1, 0); }
+void buttonBomb(Canvas& c) { bomb(c, 52, 62, 24, 11); }
 
-engine::Image bombReady() {
-    Canvas c = blank(110, 110);
-    diskButton(c, 110, kBombDisk, kBombDiskLight);
-    bomb(c, 52, 62, 24, 11);
-    return c.toImage(true);
-}
-
-engine::Image bombEmpty() {
-    Canvas c = blank(110, 110);
-    diskButton(c, 110, kEmptyDisk, kEmptyDiskLight);
-    bomb(c, 52, 62, 24, 11);
-    videoBadge(c, 62, 70, 100, 98);
-    return c.toImage(true);
-}
+engine::Image wandReady() { return boosterButton(buttonWand, kWandDisk, kWandDiskLight, false); }
+engine::Image wandEmpty() { return boosterButton(buttonWand, kEmptyDisk, kEmptyDiskLight, true); }
+engine::Image bombReady() { return boosterButton(buttonBomb, kBombDisk, kBombDiskLight, false); }
+engine::Image bombEmpty() { return boosterButton(buttonBomb, kEmptyDisk, kEmptyDiskLight, true); }
 
 engine::Image countBadge() {
     Canvas c = blank(48, 48);
@@ -143,9 +132,7 @@ engine::Image countBadge() {
 }
 
 engine::Image magnifier(Colour colour) {
-    Canvas c = blank(80, 80);
-    c.circle(40, 40, 38, kRim);
-    c.circle(40, 40, 35, kWhite);
+    Canvas c = roundButton();
     ring(c, 35, 35, 12, 18, colour);
     c.line(48, 48, 60, 60, 8, colour);
     return c.toImage(true);
@@ -200,9 +187,7 @@ engine::Image replayButton() {
 }
 
 engine::Image textureButton() {
-    Canvas c = blank(80, 80);
-    c.circle(40, 40, 38, kRim);
-    c.circle(40, 40, 35, kWhite);
+    Canvas c = roundButton();
     const unsigned swatches[4] = {0xEF5350, 0x66BB6A, 0x42A5F5, 0xFFCA28};
     for (int i = 0; i < 4; ++i) {
         float x = 22 + float(i % 2) * 19, y = 22 + float(i / 2) * 19;

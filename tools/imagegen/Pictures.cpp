@@ -10,8 +10,6 @@ namespace art {
 
 namespace {
 
-constexpr float kTau = 6.28318530718f;
-
 engine::Image heart() {
     // 16 x 16 cells at 8 pixels: a red heart with a dark rim and a pink glint.
     Canvas c(128, 128, 1);

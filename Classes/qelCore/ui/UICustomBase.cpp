@@ -39,12 +39,7 @@ bool UICustomBase::init() { return isApplied() ? true : UIBase::init(); }
 
 UICustomBase* UICustomBase::create(const CustomControlCreateFuncParameters& params) {
     auto* control = new UICustomBase();
-    if (control->initWith(params) && control->init()) {
-        control->autorelease();
-        return control;
-    }
-    control->release();
-    return nullptr;
+    return engine::autoreleaseIf(control, control->initWith(params) && control->init());
 }
 
 }  // namespace cc

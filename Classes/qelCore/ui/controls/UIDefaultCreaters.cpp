@@ -33,12 +33,7 @@ namespace {
 template <class T>
 UIBase* createDefault(const std::string& layoutName, const std::string& controlName, const UISourceControlDataPtr& data) {
     T* control = new T(layoutName, controlName, data);
-    if (!control->init()) {
-        control->release();
-        return nullptr;
-    }
-    control->autorelease();
-    return control;
+    return engine::autoreleaseIf(control, control->init());
 }
 
 }  // namespace

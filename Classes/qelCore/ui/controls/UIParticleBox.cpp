@@ -26,11 +26,7 @@ bool UIParticleBox::setParticleFile(const std::string& file) {
     const size_t slash = file.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
     auto* system = new engine::ParticleSystemQuad();
-    if (!system->initWithDictionary(dictionary, folder)) {
-        system->release();
-        return false;
-    }
-    system->autorelease();
+    if (!engine::autoreleaseIf(system, system->initWithDictionary(dictionary, folder))) return false;
     const engine::Size s = getContentSize();
     system->setPosition({s.width * 0.5f, s.height * 0.5f});
     addChild(system);
