@@ -28,7 +28,7 @@ import org.qel.host.HostRecorder;
  * second where the display allows), with the mouse as a finger (Ctrl or Shift held at the press:
  * two mirrored fingers for pinching) and minimising as going to the background; the picture keeps
  * its saved progress. Without a display, or with --headless, it draws into an off-screen surface:
- * it opens the picture afresh (its saved grid deleted), colours it to completion by tapping its
+ * it opens the picture afresh (its saved grid and history deleted), colours it to completion by tapping its
  * tiles through the engine's touch glue, asks for a capture, pulls the timelapse frames through
  * {@code drawFrame} (as the phone's host does for its video encoder) into an off-screen 512 x 512
  * frame buffer, steps a fixed number of frames of 1/60 s, prints a short report and exits. The
@@ -310,7 +310,10 @@ public final class Launcher {
         }
         if (report.launched) {
             long start = System.nanoTime();
-            if (picture != null) openPicture(picture, !window, report);
+            if (picture != null) {
+                if (!window) forgetHistory(writable, saveNameOf(picture));
+                openPicture(picture, !window, report);
+            }
             if (window) runWindow(o, report);
             else runHeadless(o, report, o.output != null ? Paths.get(o.output) : writable.resolve("output"));
             if (report.pictureFile != null) report.picture = pictureReport();
@@ -360,6 +363,21 @@ public final class Launcher {
             sb.append(plain ? c : '_');
         }
         return sb.length() == 0 ? "picture" : sb.toString();
+    }
+
+    /**
+     * The headless run colours the picture from nothing, so its timelapse shows this run's steps
+     * alone: the history and wrong-count files of earlier runs go too (opening afresh removes only
+     * the grid, and the game appends new steps to a kept history).
+     */
+    static void forgetHistory(Path writable, String saveName) {
+        for (String suffix : new String[] {".xml_r.xml", ".xml_w.xml"}) {
+            try {
+                Files.deleteIfExists(writable.resolve(saveName + suffix));
+            } catch (IOException e) {
+                System.err.println("could not remove " + saveName + suffix + ": " + e.getMessage());
+            }
+        }
     }
 
     /**
