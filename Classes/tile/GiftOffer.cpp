@@ -14,10 +14,8 @@
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/Label.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/JavaBridge.h"
 #include "qelCore/animation/ClipAniPlayer.h"
 #include "qelCore/ui/controls/UIAniBox.h"
-#include "shell/HostClasses.h"
 #include "shell/QelSDK.h"
 #include "tile/MainForm.h"
 
@@ -43,10 +41,6 @@ const float kGiftButtonX = 93.0f;
 
 // The ring's progress: ticks since the gift was shown, one count for the process.
 int ringTicks = 0;
-
-bool rewardVideoReady() {
-    return engine::javaCallStaticBool(kSdkBridgeClass, "hasRewardAd", "(Ljava/lang/String;)Z", {"rewards"});
-}
 
 engine::Vec2 worldPositionOf(const engine::Node* node) {
     const engine::Node* parent = node->getParent();
@@ -93,7 +87,7 @@ void MainForm::runCheckGiftAction_() {
     stopActionByTag(kGiftCheckTag);
     engine::Action* check = engine::RepeatForever::create(engine::Sequence::create(
         engine::DelayTime::create(kGiftCheckSeconds), engine::CallFunc::create([this] {
-            if (rewardVideoReady()) {
+            if (rewardVideoReady_()) {
                 createGiftUI();
             } else if (cc::UIBase* gift = control_(kGiftButton)) {
                 gift->setVisible(false);

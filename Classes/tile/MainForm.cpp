@@ -84,10 +84,6 @@ int countOr0(const std::unordered_map<int, int>& counts, int key) {
     return it == counts.end() ? 0 : it->second;
 }
 
-bool rewardVideoReady() {
-    return engine::javaCallStaticBool(kSdkBridgeClass, "hasRewardAd", "(Ljava/lang/String;)Z", {kRewardPlacement});
-}
-
 void callHost(const char* method) { engine::javaCallStaticVoid(kHostActivityClass, method, "()V"); }
 
 }  // namespace
@@ -165,6 +161,14 @@ void MainForm::onEnter() {
 }
 
 // ---- controls ------------------------------------------------------------------------------------
+
+bool MainForm::rewardVideoReady_() {
+    return engine::javaCallStaticBool(kSdkBridgeClass, "hasRewardAd", "(Ljava/lang/String;)Z", {kRewardPlacement});
+}
+
+void MainForm::showNoRewardToast_() {
+    engine::javaCallStaticVoid(kSdkBridgeClass, "toast", "(Ljava/lang/String;)V", {kNoRewardToast});
+}
 
 cc::UIBase* MainForm::control_(const char* name) const { return findChildByName(kLayout, name); }
 
@@ -416,7 +420,7 @@ void MainForm::onRestart() {
     selectedBlock = nullptr;
     showingCompletion_ = false;
     runCheckGiftAction_();
-    if (cc::UIBase* gift = control_(kGiftButton)) gift->setVisible(rewardVideoReady());
+    if (cc::UIBase* gift = control_(kGiftButton)) gift->setVisible(rewardVideoReady_());
     callHost("onRestartGame");
 }
 
@@ -446,8 +450,8 @@ void MainForm::closeTexturePanel_() {
 // ---- the gift offer ------------------------------------------------------------------------------
 
 void MainForm::askForGift_(bool) {
-    if (!rewardVideoReady()) {
-        engine::javaCallStaticVoid(kSdkBridgeClass, "toast", "(Ljava/lang/String;)V", {kNoRewardToast});
+    if (!rewardVideoReady_()) {
+        showNoRewardToast_();
         return;
     }
     // The answer may come after this HUD has gone.

@@ -6,7 +6,6 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionTransform.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/platform/JavaBridge.h"
 #include "engine/render/TextureCache.h"
 #include "qelCore/animation/ClipAniPlayer.h"
 #include "qelCore/ui/UIManager.h"
@@ -14,7 +13,6 @@
 #include "qelCore/ui/controls/UILabelBase.h"
 #include "qelCore/ui/controls/UIListView.h"
 #include "shell/GameDataManager.h"
-#include "shell/HostClasses.h"
 #include "shell/QelSDK.h"
 #include "tile/GameGuideManager.h"
 #include "tile/MainForm.h"
@@ -40,7 +38,6 @@ const char* kAskUnlock = "or3";
 const char* kAskClose = "or2";
 const char* kAskText = "AD";
 
-const char* kNoRewardToast = "No reward ads";
 // The tutorial's texture steps, and the row its last step points at.
 const int kGuideButtonStep = 4;
 const int kGuideRowStep = 5;
@@ -48,12 +45,6 @@ const int kGuideRow = 1;
 // A row's mark and badge are drawn over its preview.
 const int kMarkZ = 1;
 const int kBadgeZ = 2;
-
-bool rewardVideoReady() {
-    return engine::javaCallStaticBool(kSdkBridgeClass, "hasRewardAd", "(Ljava/lang/String;)Z", {"rewards"});
-}
-
-void showNoRewardToast() { engine::javaCallStaticVoid(kSdkBridgeClass, "toast", "(Ljava/lang/String;)V", {kNoRewardToast}); }
 
 // The tutorial shows this step over the running picture.
 bool guideWaitsFor(int step) {
@@ -216,8 +207,8 @@ void MainForm::onTextureRowTapped_(cc::UIBase* row) {
 void MainForm::askTextureUnlock_(int index) {
     cc::UIManager::getInstance()->removePopUpFormByName(kAskForm);
     runCheckGiftAction_();
-    if (!rewardVideoReady()) {
-        showNoRewardToast();
+    if (!rewardVideoReady_()) {
+        showNoRewardToast_();
         return;
     }
     showRewardAdWithCallback(cc::guarded(getLifeToken(), [this, index] { onTextureRewarded_(index); }));
