@@ -173,6 +173,8 @@ public:
     // The colouring step at a point in world coordinates; true when a tile was coloured (right
     // or wrong).
     bool clickTile(const engine::Vec2& worldPoint);
+    // The place under a point in world coordinates; false when the point lies outside the grid.
+    bool placeAt_(const engine::Vec2& worldPoint, int& row, int& column) const;
     // The right-or-wrong step on one place (the tap and the delayed press share it); true when the
     // place was open and got the selected colour.
     bool colourPlace_(int row, int column);

@@ -71,15 +71,21 @@ void GameMainScene::highlight(int colour) {
 
 // ---- the colouring step ------------------------------------------------------------------------------
 
-bool GameMainScene::clickTile(const engine::Vec2& worldPoint) {
+bool GameMainScene::placeAt_(const engine::Vec2& worldPoint, int& row, int& column) const {
     if (!hasGrid()) return false;
-    // Place under the point, from the base layer's anchor-relative coordinates in 128-unit tiles.
+    // From the base layer's anchor-relative coordinates in 128-unit tiles.
     const engine::Vec2 local = baseLayer->convertToNodeSpaceAR(worldPoint);
-    const float column = (local.x + mapSize.width / 2) / kTilePitch;
+    const float x = (local.x + mapSize.width / 2) / kTilePitch;
     const float rowFromBottom = (local.y + mapSize.height / 2) / kTilePitch;
-    if (!(column >= 0 && rowFromBottom >= 0 && column < columns_ && rowFromBottom < rows_)) return false;
-    const int c = static_cast<int>(column);
-    const int rb = static_cast<int>(rowFromBottom);
+    if (!(x >= 0 && rowFromBottom >= 0 && x < columns_ && rowFromBottom < rows_)) return false;
+    column = static_cast<int>(x);
+    row = rows_ - 1 - static_cast<int>(rowFromBottom);
+    return true;
+}
+
+bool GameMainScene::clickTile(const engine::Vec2& worldPoint) {
+    int r = 0, c = 0;
+    if (!placeAt_(worldPoint, r, c)) return false;
     // Never while two fingers are down.
     if (beganTouchCount > 1 || movedTouchCount >= 2) return false;
 
@@ -88,7 +94,6 @@ bool GameMainScene::clickTile(const engine::Vec2& worldPoint) {
         clickInProgress = false;
         return false;
     }
-    const int r = rows_ - 1 - rb;
     if (!colourPlace_(r, c)) {
         clickInProgress = false;
         return false;

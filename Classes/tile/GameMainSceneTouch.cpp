@@ -166,25 +166,18 @@ void GameMainScene::onTileTouchesEnded(const std::vector<engine::Touch*>& touche
         guideLetsThrough = step == 0 || step == 2;
     }
 
-    if (tap && guideLetsThrough) {
-        // The place under the finger, from the base layer's anchor-relative coordinates.
-        const engine::Vec2 local = baseLayer->convertToNodeSpaceAR(location);
-        const float column = (local.x + mapSize.width / 2) / kTilePitch;
-        const float rowFromBottom = (local.y + mapSize.height / 2) / kTilePitch;
-        if (column >= 0 && rowFromBottom >= 0 && column < gridColumns() && rowFromBottom < gridRows()) {
-            const int c = static_cast<int>(column);
-            const int r = gridRows() - 1 - static_cast<int>(rowFromBottom);
-            clickInProgress = true;
-            if (selectedColour != 0) {
-                const size_t index = static_cast<size_t>(placeIndex(r, c));
-                const bool open = !doneFlags[index];
-                if (wandArmed) {
-                    if (open) colour(tiles[index].colour, r, c);
-                } else if (bombArmed || unlimitedBombMode) {
-                    if (open) colour(r, c);
-                } else if (colourPlace_(r, c) && appliedColours[index] > 0 && guideActive && guideStep_() == 2) {
-                    onGuideTapColoured_();
-                }
+    int r = 0, c = 0;
+    if (tap && guideLetsThrough && placeAt_(location, r, c)) {
+        clickInProgress = true;
+        if (selectedColour != 0) {
+            const size_t index = static_cast<size_t>(placeIndex(r, c));
+            const bool open = !doneFlags[index];
+            if (wandArmed) {
+                if (open) colour(tiles[index].colour, r, c);
+            } else if (bombArmed || unlimitedBombMode) {
+                if (open) colour(r, c);
+            } else if (colourPlace_(r, c) && appliedColours[index] > 0 && guideActive && guideStep_() == 2) {
+                onGuideTapColoured_();
             }
         }
     }
