@@ -196,9 +196,7 @@ void GameMainScene::initUI() {
 void GameMainScene::funcBeforeCreateTileMap() {
     clearScene();
     engine::TextureCache* cache = engine::TextureCache::getInstance();
-    for (const char* image : {kTileImage, kNumberStrip}) {
-        if (!cache->getTextureForKey(engine::TextureCache::fullPathForKey(image))) cache->addImage(image);
-    }
+    for (const char* image : {kTileImage, kNumberStrip}) cache->addImage(image);
 }
 
 bool GameMainScene::buildGrid_(const Tools::ParseFile::FileData& data) {

@@ -9,12 +9,8 @@
 namespace qel {
 namespace {
 
-engine::Texture2D* placeholderTexture() {
-    engine::TextureCache* cache = engine::TextureCache::getInstance();
-    if (engine::Texture2D* cached = cache->getTextureForKey(engine::TextureCache::fullPathForKey(MainPageForm::kPlaceholder)))
-        return cached;
-    return cache->addImage(MainPageForm::kPlaceholder);
-}
+// The cache loads the placeholder on first use and hands back the same texture afterwards.
+engine::Texture2D* placeholderTexture() { return engine::TextureCache::getInstance()->addImage(MainPageForm::kPlaceholder); }
 
 cc::UIBase* createRow() {
     cc::UIBase* row = cc::UIManager::getInstance()->createUIControlByName(MainPageForm::kLayout, "tb1", true);
