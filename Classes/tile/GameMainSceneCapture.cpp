@@ -26,6 +26,7 @@
 #include "qelCore/base/AssetReader.h"
 #include "qelCore/ui/UIManager.h"
 #include "tile/GameMainScene.h"
+#include "tile/MainForm.h"
 #include "tile/TexManager.h"
 #include "tile/TileVideo.h"
 
@@ -41,7 +42,6 @@ const char* kHudForm = "game";
 const char* kShareForm = "share";
 const char* kGiftForm = "ask_gift";
 const char* kParticleFile = "piaoluo.plist";
-const int kHudActionTag = 1;
 const char* const kHiddenOnShare[] = {"or3", "bt1", "or1", "or4", "or14"};
 // Squares drawn into the video's picture at a time while it is built.
 const int kSquaresPerPass = 4096;
@@ -415,7 +415,7 @@ void GameMainScene::creatShareFormHandleUI(const std::string& picture, float dra
     inputLocked = true;
     cc::UIManager* ui = cc::UIManager::getInstance();
     if (cc::UIBase* hud = ui->getFormByName(kHudForm, 0)) {
-        hud->stopActionByTag(kHudActionTag);
+        hud->stopActionByTag(qel::MainForm::kGiftCheckTag);
         for (const char* name : kHiddenOnShare) {
             if (cc::UIBase* control = hud->findChildByName(kHudForm, name)) control->setVisible(false);
         }

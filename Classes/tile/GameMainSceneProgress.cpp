@@ -27,8 +27,6 @@
 
 namespace {
 
-// The HUD's action that checks for the gift offer.
-const int kHudGiftActionTag = 1;
 // The replay's repeating tick on the scene.
 const int kReplayActionTag = 0x52504c;  // "RPL"
 const float kReplayInterval = 0.016f;
@@ -233,7 +231,7 @@ void GameMainScene::clearScene() {
     if (!baseLayer) return;
     stopAllActions();
     stopBoosters();
-    if (qel::MainForm* hud = qel::GameDataManager::getInstance()->mainForm) hud->stopActionByTag(kHudGiftActionTag);
+    if (qel::MainForm* hud = qel::GameDataManager::getInstance()->mainForm) hud->stopActionByTag(qel::MainForm::kGiftCheckTag);
     completed = false;
     gestureReset = true;
     errorCursor = -1;
