@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
-#include <cmath>
 #include <cstdlib>
 
 #include "engine/core/Director.h"
@@ -14,7 +13,6 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/GLProgramCache.h"
-#include "engine/render/GLProgramState.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/TextureCache.h"
 #include "qelCore/base/AssetReader.h"

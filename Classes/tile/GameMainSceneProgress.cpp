@@ -17,7 +17,6 @@
 #include "engine/actions/ActionInstant.h"
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
-#include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
