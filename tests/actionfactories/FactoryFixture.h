@@ -18,9 +18,7 @@ namespace facttest {
 
 inline std::string fixtureAssets() { return std::string(TEST_BUILD_ASSETS_DIR) + "../test_fixtures/actionfactories/"; }
 
-inline void step(int frames = 1, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);
-}
+using fwtest::step;
 
 // The frame steps that two rates of the game take (60 Hz and a slightly slower 62.5 Hz).
 inline constexpr float kFrameSteps[] = {1.0f / 60.0f, 0.016f};

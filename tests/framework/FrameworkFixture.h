@@ -29,8 +29,8 @@ inline void useAssets(const std::string& folder) {
 
 class TestScene : public cc::CreateT<TestScene, cc::BaseScene> {};
 
-inline void step(int frames = 1) {
-    for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(1.0f / 60.0f);
+inline void step(int frames = 1, float dt = 1.0f / 60.0f) {
+    for (int i = 0; i < frames; ++i) engine::Director::getInstance()->mainLoop(dt);
 }
 
 // Starts the director on a fresh view and a fresh running scene.

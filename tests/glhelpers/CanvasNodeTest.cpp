@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "HelperTestSupport.h"
-#include "engine/render/GLSupport.h"
 #include "tile/CanvasNode.h"
 #include "tile/Shader.h"
 #include "tile/Texture.h"
@@ -35,16 +34,8 @@ Mat4 drawOver(CanvasNode& canvas, Color4B clear) {
 
 // Every drawing test runs twice: with vertex array objects (where the context offers them) and
 // with the path that binds the buffer and points the attributes on each pass.
-class CanvasTest : public ::testing::TestWithParam<bool> {
+class CanvasTest : public VertexArraysTest {
 protected:
-    void SetUp() override {
-        if (GetParam() && !engine::gl::supportsVertexArrayObjects()) {
-            GTEST_SKIP() << "no GL_OES_vertex_array_object";
-        }
-        CanvasNode::setVertexArraysAllowed(GetParam());
-    }
-    void TearDown() override { CanvasNode::setVertexArraysAllowed(true); }
-
     std::unique_ptr<CanvasNode> makeCanvas(float lineWidth = 2) {
         auto canvas = CanvasNode::create(lineWidth);
         EXPECT_TRUE(canvas);
@@ -256,10 +247,7 @@ TEST_P(CanvasTest, ClearEmptiesTheListsAndForgetsTheLineWidthAndPattern) {
     EXPECT_COLOR(readPixel(100, 100), 1, 2, 3, 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(VertexArrays, CanvasTest, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithVertexArrayObjects" : "WithoutVertexArrayObjects";
-                         });
+INSTANTIATE_TEST_SUITE_P(VertexArrays, CanvasTest, ::testing::Values(true, false), vertexArraysName);
 
 // ---- lists without drawing ---------------------------------------------------------------------
 

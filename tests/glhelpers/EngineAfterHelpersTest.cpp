@@ -27,20 +27,15 @@ RefPtr<Texture2D> solidTexture(Color4B c) {
     return RefPtr<Texture2D>(Texture2D::createWithData(pixels, PixelFormat::RGBA8888, 2, 2));
 }
 
-class EngineAfterHelpers : public ::testing::TestWithParam<bool> {
+class EngineAfterHelpers : public VertexArraysTest {
 protected:
-    void SetUp() override {
-        if (GetParam() && !gl::supportsVertexArrayObjects()) GTEST_SKIP() << "no GL_OES_vertex_array_object";
-        CanvasNode::setVertexArraysAllowed(GetParam());
-    }
     void TearDown() override {
-        CanvasNode::setVertexArraysAllowed(true);
+        VertexArraysTest::TearDown();
         AutoreleasePool::instance().drain();
     }
 
     void engineFrame(Texture2D* texture) {
-        Mat4 projection = Mat4::orthographic(0, kSide, 0, kSide, -1024, 1024);
-        renderer.beginFrame(Color4F(0, 0, 1, 1), projection);
+        renderer.beginFrame(Color4F(0, 0, 1, 1), testing_support::screenProjection(kSide, kSide));
         Quad b = testing_support::makeQuad(100, 100, 150, 150, premultiply(Color4B(255, 255, 0, 128)));
         renderer.addQuads(DrawState{nullptr, coloured.get(), BlendFunc::premultiplied()}, &b, 1, Mat4());
         // Last, so that the cache ends the frame knowing this texture bound on unit 0.
@@ -139,9 +134,6 @@ TEST_P(EngineAfterHelpers, TheEnginesNextUploadsAndFrameDrawCorrectly) {
     EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
 }
 
-INSTANTIATE_TEST_SUITE_P(VertexArrays, EngineAfterHelpers, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "WithVertexArrayObjects" : "WithoutVertexArrayObjects";
-                         });
+INSTANTIATE_TEST_SUITE_P(VertexArrays, EngineAfterHelpers, ::testing::Values(true, false), vertexArraysName);
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <GLES2/gl2.h>
 
 #include "engine/render/EglContext.h"
+#include "engine/render/GLSupport.h"
 #include "engine/render/Image.h"
+#include "tile/CanvasNode.h"
 
 namespace helpertest {
 namespace {
@@ -11,12 +13,8 @@ namespace {
 // Runs after the shared environment made the context; tests may leave another viewport set.
 class FrameSurface : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
-        engine::EglContext& context = testing_support::glContext();
-        if (context.pixelSize() != engine::Size(kSide, kSide)) {
-            context.resize(kSide, kSide);
-        } else {
-            context.makeCurrent();
-        }
+        testing_support::useSurfaceSize(kSide, kSide);
+        testing_support::glContext().makeCurrent();
         glViewport(0, 0, kSide, kSide);
     }
 };
@@ -43,6 +41,17 @@ std::string writePng(const testing_support::TempDir& dir, const std::string& nam
     std::string path = dir.file(name);
     EXPECT_TRUE(image.saveToFile(path, withAlpha)) << path;
     return path;
+}
+
+void VertexArraysTest::SetUp() {
+    if (GetParam() && !engine::gl::supportsVertexArrayObjects()) GTEST_SKIP() << "no GL_OES_vertex_array_object";
+    CanvasNode::setVertexArraysAllowed(GetParam());
+}
+
+void VertexArraysTest::TearDown() { CanvasNode::setVertexArraysAllowed(true); }
+
+std::string vertexArraysName(const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "WithVertexArrayObjects" : "WithoutVertexArrayObjects";
 }
 
 }  // namespace helpertest

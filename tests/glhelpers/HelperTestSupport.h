@@ -1,7 +1,8 @@
 #pragma once
 // The helpers draw timelapse frames, 512 x 512: the shared test context (support/GLTestSupport.h)
 // is resized to that before every test of this program, with the viewport set to all of it. Also
-// the timelapse frame projection and image files for textures.
+// the timelapse frame projection, image files for textures, and a fixture for suites that run
+// with and without vertex array objects.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -28,5 +29,15 @@ void clearTo(engine::Color4B color);
 // `bottom`. withAlpha false writes an RGB file. Returns the path.
 std::string writePng(const testing_support::TempDir& dir, const std::string& name, int w, int h, int topRows,
                      engine::Color4B top, engine::Color4B bottom, bool withAlpha = true);
+
+// Every test of a suite of this fixture runs twice: with vertex array objects (skipped where the
+// context has none) and with the path that binds the buffer and points the attributes on each
+// pass. Instantiate it with ::testing::Values(true, false) and vertexArraysName.
+class VertexArraysTest : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+std::string vertexArraysName(const ::testing::TestParamInfo<bool>& info);
 
 }  // namespace helpertest

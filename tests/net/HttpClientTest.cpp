@@ -26,11 +26,11 @@ struct Outcome {
     std::thread::id thread;
 };
 
-// Polls `pred` until it holds or the time is up; with `drain` the engine-thread queue is run on
-// every turn, as the engine's frame loop would.
+// Polls `pred` until it holds or 20 seconds have passed; with `drain` the engine-thread queue is
+// run on every turn, as the engine's frame loop would.
 template <class Pred>
-bool waitUntil(Pred pred, bool drain = true, std::chrono::milliseconds timeout = std::chrono::seconds(20)) {
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
+bool waitUntil(Pred pred, bool drain = true) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (;;) {
         if (drain) engine::drainEngineThreadQueue();
         if (pred()) return true;

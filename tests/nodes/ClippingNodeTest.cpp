@@ -41,9 +41,7 @@ protected:
     }
 
     void drawFrame(Node* node) {
-        renderer.beginFrame(Color4F(0, 0, 0, 1), screenProjection());
-        node->visit(&renderer, Mat4(), 0);
-        renderer.endFrame();
+        drawNodeFrame(renderer, node, kWidth, kHeight, Color4F(0, 0, 0, 1));
     }
 
     Renderer renderer;

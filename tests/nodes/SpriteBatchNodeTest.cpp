@@ -36,9 +36,7 @@ protected:
     }
 
     void drawFrame() {
-        renderer.beginFrame(Color4F(0, 0, 0, 1), screenProjection());
-        batch->visit(&renderer, Mat4(), 0);
-        renderer.endFrame();
+        drawNodeFrame(renderer, batch, kWidth, kHeight, Color4F(0, 0, 0, 1));
     }
 
     // A sprite of one texel of the top row, 8 x 8 pixels on screen, centred at (x, y).
@@ -214,16 +212,12 @@ TEST(NodesWithoutContext, BuildAndVisitWithoutGLThenDrawOnceItIsThere) {
     batch->addChild(clip);
     {
         Renderer renderer;
-        renderer.beginFrame(Color4F(0, 0, 0, 1), screenProjection());
-        batch->visit(&renderer, Mat4(), 0);
-        renderer.endFrame();
+        drawNodeFrame(renderer, batch, kWidth, kHeight, Color4F(0, 0, 0, 1));
         EXPECT_EQ(batch->lastUploadedQuads(), 0u);
     }
     ASSERT_TRUE(glContext().makeCurrent());
     Renderer renderer;
-    renderer.beginFrame(Color4F(0, 0, 0, 1), screenProjection());
-    batch->visit(&renderer, Mat4(), 0);
-    renderer.endFrame();
+    drawNodeFrame(renderer, batch, kWidth, kHeight, Color4F(0, 0, 0, 1));
     EXPECT_EQ(batch->lastUploadedQuads(), 1u);
     // The texture was made without GL: it has no GL name, so the quad samples nothing, but it
     // is drawn where it belongs.

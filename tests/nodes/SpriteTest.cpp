@@ -32,9 +32,7 @@ protected:
     }
 
     void drawFrame() {
-        renderer.beginFrame(Color4F(0, 0, 0, 1), screenProjection());
-        root->visit(&renderer, Mat4(), 0);
-        renderer.endFrame();
+        drawNodeFrame(renderer, root, kWidth, kHeight, Color4F(0, 0, 0, 1));
     }
 
     Sprite* add(Sprite* sprite, Vec2 position, float scale = 1) {

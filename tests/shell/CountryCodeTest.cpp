@@ -5,10 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "engine/base/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/net/HttpClient.h"
 #include "shell/ServerFunction.h"
+#include "support/GLTestSupport.h"
 #include "support/HttpTestServer.h"
 
 using cc::ServerFunction;
@@ -27,10 +27,8 @@ protected:
             ++registrations;
             if (done) done(true);
         });
-        engine::setLogSink([this](const std::string&, const std::string& line) { logLines.push_back(line); });
     }
     void TearDown() override {
-        engine::setLogSink(nullptr);
         ServerFunction::setRegisterUserInfoHandler(nullptr);
         ServerFunction::setCountryCodeUrl("");
         ServerFunction::setCountryCode("");
@@ -57,7 +55,8 @@ protected:
     }
 
     int registrations = 0;
-    std::vector<std::string> logLines;
+    testing_support::LogCapture log;
+    std::vector<std::string>& logLines = log.lines;
 };
 
 }  // namespace

@@ -5,7 +5,6 @@
 
 #include <GLES2/gl2.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +20,7 @@
 #include "qelCore/ui/UIScreen.h"
 #include "shell/AppDelegate.h"
 #include "shell/StartupConfig.h"
+#include "support/GLTestSupport.h"
 
 namespace {
 
@@ -29,13 +29,6 @@ using engine::GLView;
 using engine::HostGlue;
 using engine::ResolutionPolicy;
 using engine::Size;
-
-// One GL context for the program (the renderer keeps GL objects across tests), resized per test.
-engine::EglContext& sharedContext() {
-    static std::unique_ptr<engine::EglContext> context = engine::EglContext::create(64, 64);
-    if (!context) ADD_FAILURE() << "no headless GL context";
-    return *context;
-}
 
 // A scene that counts its pause and resume calls, as the picture scenes save in theirs.
 class CountingScene : public engine::Scene {
@@ -64,13 +57,18 @@ protected:
         Director::getInstance()->end();
         installApplication();
     }
+    // The program's one GL context (the renderer keeps GL objects across tests) is resized per
+    // launch, and given back at its own size and viewport for the later tests of this program.
     void TearDown() override {
         Director::getInstance()->end();
         GLView::setCurrentSurface(nullptr);
+        testing_support::useSurfaceSize(testing_support::kWidth, testing_support::kHeight);
+        testing_support::glContext().makeCurrent();
+        glViewport(0, 0, testing_support::kWidth, testing_support::kHeight);
     }
     // The host's part of a launch: a surface of w x h, then surfaceCreated.
     bool launch(int w, int h) {
-        engine::EglContext& context = sharedContext();
+        engine::EglContext& context = testing_support::glContext();
         if (!context.resize(w, h)) return false;
         GLView::setCurrentSurface(&context);
         return HostGlue::surfaceCreated(w, h);
@@ -185,7 +183,7 @@ TEST_F(StartupTest, LaunchSetsTheFrameLoopAndTheFrameworkConfiguration) {
 }
 
 TEST_F(StartupTest, ALaunchWithAViewPresentKeepsThatView) {
-    engine::EglContext& context = sharedContext();
+    engine::EglContext& context = testing_support::glContext();
     ASSERT_TRUE(context.resize(1440, 2160));
     GLView::setCurrentSurface(&context);
     GLView* own = GLView::create("host's view");

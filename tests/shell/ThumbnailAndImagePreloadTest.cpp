@@ -50,9 +50,7 @@ protected:
     // Draws the node centred on the 64 x 64 surface.
     void drawCentred(engine::Node* node) {
         node->setPosition(engine::Vec2(32, 32));
-        renderer.beginFrame(engine::Color4F(0, 0, 0, 1), screenProjection());
-        node->visit(&renderer, engine::Mat4(), 0);
-        renderer.endFrame();
+        drawNodeFrame(renderer, node, kWidth, kHeight, engine::Color4F(0, 0, 0, 1));
     }
 
     TempDir assets;

@@ -4,6 +4,7 @@
 #include "engine/nodes/Scale9Sprite.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture2D.h"
+#include "support/GLTestSupport.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -14,24 +15,16 @@ namespace {
 // 12 x 12: 4 x 4 corners red (top-left), green (top-right), blue (bottom-left), white
 // (bottom-right); edges grey; centre yellow.
 Image panelImage() {
-    std::vector<uint8_t> px(12 * 12 * 4);
-    for (int y = 0; y < 12; ++y) {
-        for (int x = 0; x < 12; ++x) {
-            const int col = x < 4 ? 0 : x < 8 ? 1 : 2;
-            const int row = y < 4 ? 0 : y < 8 ? 1 : 2;
-            Color4B c(128, 128, 128, 255);
-            if (row == 0 && col == 0) c = Color4B(255, 0, 0, 255);
-            if (row == 0 && col == 2) c = Color4B(0, 255, 0, 255);
-            if (row == 2 && col == 0) c = Color4B(0, 0, 255, 255);
-            if (row == 2 && col == 2) c = Color4B(255, 255, 255, 255);
-            if (row == 1 && col == 1) c = Color4B(255, 255, 0, 255);
-            uint8_t* p = &px[size_t(y * 12 + x) * 4];
-            p[0] = c.r; p[1] = c.g; p[2] = c.b; p[3] = c.a;
-        }
-    }
-    Image image;
-    image.initWithRawData(px.data(), px.size(), 12, 12, Image::Format::RGBA8);
-    return image;
+    return testing_support::makeImage(12, 12, [](int x, int y) {
+        const int col = x < 4 ? 0 : x < 8 ? 1 : 2;
+        const int row = y < 4 ? 0 : y < 8 ? 1 : 2;
+        if (row == 0 && col == 0) return Color4B(255, 0, 0, 255);
+        if (row == 0 && col == 2) return Color4B(0, 255, 0, 255);
+        if (row == 2 && col == 0) return Color4B(0, 0, 255, 255);
+        if (row == 2 && col == 2) return Color4B(255, 255, 255, 255);
+        if (row == 1 && col == 1) return Color4B(255, 255, 0, 255);
+        return Color4B(128, 128, 128, 255);
+    });
 }
 
 bool is(Color4B c, int r, int g, int b) { return c.r == r && c.g == g && c.b == b; }

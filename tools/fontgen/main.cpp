@@ -62,8 +62,11 @@ std::string folderOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// The font at that pixel size, or null with a message.
 std::unique_ptr<engine::FontFreeType> loadFont(const std::string& path, float size) {
-    return engine::FontFreeType::createFromFile(path, size);
+    auto font = engine::FontFreeType::createFromFile(path, size);
+    if (!font) std::fprintf(stderr, "fontgen: cannot read font %s\n", path.c_str());
+    return font;
 }
 
 struct Packed {
@@ -99,10 +102,7 @@ int nextPowerOfTwo(int v) {
 
 int makeBMFont(const std::string& fontPath, float size, const std::string& fntPath, const std::string& pageName) {
     auto font = loadFont(fontPath, size);
-    if (!font) {
-        std::fprintf(stderr, "fontgen: cannot read font %s\n", fontPath.c_str());
-        return 1;
-    }
+    if (!font) return 1;
     std::vector<char32_t> codes;
     for (char32_t c = 32; c <= 126; ++c) codes.push_back(c);
     codes.push_back(0xFFFD);
@@ -195,10 +195,7 @@ int makeBMFont(const std::string& fontPath, float size, const std::string& fntPa
 
 int makeDigitStrip(const std::string& fontPath, float size, const std::string& pngPath) {
     auto font = loadFont(fontPath, size);
-    if (!font) {
-        std::fprintf(stderr, "fontgen: cannot read font %s\n", fontPath.c_str());
-        return 1;
-    }
+    if (!font) return 1;
     engine::GlyphBitmap digits[10];
     int cell = 0;
     for (int d = 0; d < 10; ++d) {

@@ -21,8 +21,6 @@ const Colour kBombDiskLight = hex(0xFFA566);
 const Colour kEmptyDisk = hex(0x9E9E9E);
 const Colour kEmptyDiskLight = hex(0xB8B8B8);
 
-Canvas blank(int w, int h) { return Canvas(w, h, 4); }
-
 // A ring between two radii.
 void ring(Canvas& c, float cx, float cy, float inner, float outer, Colour colour) {
     c.fill(
@@ -71,7 +69,7 @@ void bomb(Canvas& c, float cx, float cy, float r, float spark) {
 
 // The small round button, 80 x 80: a grey rim around a white face.
 Canvas roundButton() {
-    Canvas c = blank(80, 80);
+    Canvas c(80, 80);
     c.circle(40, 40, 38, kRim);
     c.circle(40, 40, 35, kWhite);
     return c;
@@ -85,22 +83,22 @@ engine::Image back() {
 }
 
 engine::Image colourBlock() {
-    Canvas c = blank(104, 104);
+    Canvas c(104, 104);
     c.circle(52, 52, 50, kRim);
     c.circle(52, 52, 46.5f, kWhite);
     return c.toImage(true);
 }
 
-engine::Image markNormal() { return blank(124, 124).toImage(true); }
+engine::Image markNormal() { return Canvas(124, 124).toImage(true); }
 
 engine::Image markSelected() {
-    Canvas c = blank(124, 124);
+    Canvas c(124, 124);
     ring(c, 62, 62, 54, 61, kWhite);
     return c.toImage(true);
 }
 
 engine::Image markDone() {
-    Canvas c = blank(124, 124);
+    Canvas c(124, 124);
     c.line(38, 64, 54, 80, 10, kWhite);
     c.line(54, 80, 86, 44, 10, kWhite);
     return c.toImage(true);
@@ -109,7 +107,7 @@ engine::Image markDone() {
 // A booster button, 110 x 110: the booster drawn by drawBooster on a disk of the given colours,
 // with the video badge when withBadge (the button of a used-up booster, on the grey disk).
 engine::Image boosterButton(void (*drawBooster)(Canvas&), Colour face, Colour light, bool withBadge) {
-    Canvas c = blank(110, 110);
+    Canvas c(110, 110);
     diskButton(c, 110, face, light);
     drawBooster(c);
     if (withBadge) videoBadge(c, 62, 70, 100, 98);
@@ -125,7 +123,7 @@ engine::Image bombReady() { return boosterButton(buttonBomb, kBombDisk, kBombDis
 engine::Image bombEmpty() { return boosterButton(buttonBomb, kEmptyDisk, kEmptyDiskLight, true); }
 
 engine::Image countBadge() {
-    Canvas c = blank(48, 48);
+    Canvas c(48, 48);
     c.circle(24, 24, 23, kWhite);
     c.circle(24, 24, 20, kRed);
     return c.toImage(true);
@@ -142,7 +140,7 @@ engine::Image finderCalm() { return magnifier(hex(0x78909C)); }
 engine::Image finderAlert() { return magnifier(kRed); }
 
 engine::Image barBackground(int w, int h) {
-    Canvas c = blank(w, h);
+    Canvas c(w, h);
     c.rect(0, 0, float(w), float(h), grey(0.97f));
     c.rect(0, 0, float(w), 3, grey(0.86f));
     return c.toImage(true);
@@ -153,7 +151,7 @@ engine::Image completionBackground() { return barBackground(720, 260); }
 engine::Image texturePanelBackground() { return barBackground(720, 200); }
 
 engine::Image downloadButton() {
-    Canvas c = blank(120, 120);
+    Canvas c(120, 120);
     diskButton(c, 120, hex(0x43A047), hex(0x5CB860));
     c.line(60, 30, 60, 70, 10, kWhite);
     c.polygon({{38, 60}, {82, 60}, {60, 84}}, kWhite);
@@ -162,7 +160,7 @@ engine::Image downloadButton() {
 }
 
 engine::Image shareButton() {
-    Canvas c = blank(120, 120);
+    Canvas c(120, 120);
     diskButton(c, 120, hex(0x1E88E5), hex(0x42A0F0));
     c.line(42, 60, 78, 38, 6, kWhite);
     c.line(42, 60, 78, 82, 6, kWhite);
@@ -171,7 +169,7 @@ engine::Image shareButton() {
 }
 
 engine::Image replayButton() {
-    Canvas c = blank(120, 120);
+    Canvas c(120, 120);
     diskButton(c, 120, hex(0xFB8C00), hex(0xFFA22E));
     // Three quarters of a circle, and an arrow head where it opens.
     c.fill(
@@ -197,13 +195,13 @@ engine::Image textureButton() {
 }
 
 engine::Image textureMark() {
-    Canvas c = blank(32, 18);
+    Canvas c(32, 18);
     c.polygon({{2, 16}, {30, 16}, {16, 2}}, kInk);
     return c.toImage(true);
 }
 
 engine::Image giftButton() {
-    Canvas c = blank(100, 100);
+    Canvas c(100, 100);
     c.circle(50, 50, 48, withAlpha(grey(0), 0.15f));
     c.rect(24, 46, 76, 86, kRed);
     c.rect(18, 34, 82, 48, hex(0xC62828));
@@ -214,7 +212,7 @@ engine::Image giftButton() {
 }
 
 engine::Image giftBox() {
-    Canvas c = blank(220, 220);
+    Canvas c(220, 220);
     c.rect(44, 96, 176, 196, kRed);
     c.rect(30, 66, 190, 100, hex(0xC62828));
     c.rect(100, 66, 120, 196, kYellow);
@@ -224,13 +222,13 @@ engine::Image giftBox() {
 }
 
 engine::Image wandIcon() {
-    Canvas c = blank(64, 64);
+    Canvas c(64, 64);
     wand(c, 14, 52, 44, 20, 0.8f, 0);
     return c.toImage(true);
 }
 
 engine::Image bombIcon() {
-    Canvas c = blank(64, 64);
+    Canvas c(64, 64);
     bomb(c, 30, 38, 17, 8);
     return c.toImage(true);
 }
@@ -242,14 +240,14 @@ engine::Image dim() {
 }
 
 engine::Image introPanel() {
-    Canvas c = blank(560, 640);
+    Canvas c(560, 640);
     c.roundRect(0, 0, 560, 640, 40, kRim);
     c.roundRect(4, 4, 556, 636, 36, kWhite);
     return c.toImage(true);
 }
 
 engine::Image okButton() {
-    Canvas c = blank(240, 90);
+    Canvas c(240, 90);
     c.roundRect(0, 4, 240, 90, 43, withAlpha(grey(0), 0.18f));
     c.roundRect(0, 0, 240, 86, 43, hex(0x43A047));
     return c.toImage(true);
@@ -259,7 +257,7 @@ engine::Image okButton() {
 // flickers.
 template <int Frame>
 engine::Image introWand() {
-    Canvas c = blank(260, 260);
+    Canvas c(260, 260);
     c.circle(130, 130, 118, withAlpha(kWandDisk, 0.18f));
     wand(c, 70, 196, 166, 94, 2.2f, float(Frame) * 18);
     for (int i = 0; i < 5; ++i) {
@@ -271,20 +269,20 @@ engine::Image introWand() {
 
 template <int Frame>
 engine::Image introBomb() {
-    Canvas c = blank(260, 260);
+    Canvas c(260, 260);
     c.circle(130, 130, 118, withAlpha(kBombDisk, 0.18f));
     bomb(c, 120, 150, 62, 18 + float(Frame % 2) * 10 + float(Frame / 2) * 4);
     return c.toImage(true);
 }
 
 engine::Image textureRow() {
-    Canvas c = blank(100, 100);
+    Canvas c(100, 100);
     c.roundRect(2, 2, 98, 98, 14, grey(0.9f));
     return c.toImage(true);
 }
 
 engine::Image textureSelected() {
-    Canvas c = blank(100, 100);
+    Canvas c(100, 100);
     c.fill(
         0, 0, 100, 100,
         [](float x, float y) {
@@ -295,13 +293,13 @@ engine::Image textureSelected() {
 }
 
 engine::Image badgeVideo() {
-    Canvas c = blank(40, 32);
+    Canvas c(40, 32);
     videoBadge(c, 3, 3, 37, 29);
     return c.toImage(true);
 }
 
 engine::Image badgeGold() {
-    Canvas c = blank(36, 36);
+    Canvas c(36, 36);
     c.circle(18, 18, 17, hex(0xB8860B));
     c.circle(18, 18, 14, hex(0xFFC107));
     c.star(18, 18, 8, 3.5f, 5, 0, hex(0xFFF3C4));

@@ -2,9 +2,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -59,10 +56,9 @@ int main(int argc, char** argv) {
     }
     if (files.size() != 2) return usage();
 
-    std::ifstream in(files[0], std::ios::binary);
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    engine::FileUtils* fileUtils = engine::FileUtils::getInstance();
+    const std::vector<uint8_t> bytes = fileUtils->getDataFromFile(files[0]);
     engine::Image image;
-    if (!in.good() && !in.eof()) bytes.clear();
     if (bytes.empty() || !image.initWithImageData(bytes.data(), bytes.size())) {
         std::fprintf(stderr, "pic2tile: cannot read an image from %s\n", files[0].c_str());
         return 1;
@@ -73,7 +69,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pic2tile: %s: %s\n", files[0].c_str(), error.c_str());
         return 1;
     }
-    if (!engine::FileUtils::getInstance()->writeStringToFile(pic2tile::pictureText(picture), files[1])) {
+    if (!fileUtils->writeStringToFile(pic2tile::pictureText(picture), files[1])) {
         std::fprintf(stderr, "pic2tile: cannot write %s\n", files[1].c_str());
         return 1;
     }
