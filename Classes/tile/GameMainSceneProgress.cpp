@@ -266,6 +266,9 @@ void GameMainScene::clearScene() {
 void GameMainScene::showColourProcess() {
     if (!hasGrid() || history.empty()) return;
     stopActionByTag(kReplayActionTag);
+    // A fill or sweep left running would mark tiles done while the replay keeps them out of the
+    // coloured count, and the picture could never complete.
+    stopBoosters();
     numberOpacity = 0;
     numberLayer->setOpacity(0);
     baseLayer->setScale(fitScale * 0.5f);

@@ -367,6 +367,28 @@ TEST_F(Booster, ASceneReplacedDuringASweepGoesQuietly) {
     EXPECT_EQ(data->bombCount, 5);
 }
 
+TEST_F(Booster, AReplayStartedDuringAFillStopsItAndThePictureCanStillComplete) {
+    // A fill that went on under the replay would mark tiles done without counting them.
+    open({lineOf(20)}, {"FF0000"});
+    ASSERT_TRUE(scene->colour(1, rowOf(0), columnOf(0)));
+    stepBy(0.016f, 3);
+    ASSERT_FALSE(scene->history.empty());
+    scene->showColourProcess();
+    EXPECT_FALSE(scene->boosterRunning);
+    EXPECT_EQ(scene->boosterRun, nullptr);
+    EXPECT_EQ(scene->getActionByTag(GameMainScene::kWandActionTag), nullptr);
+    stepBy(0.016f, 10);
+    ASSERT_FALSE(scene->replaying);
+    int open = -1;
+    for (int c = 0; c < 20 && open < 0; ++c)
+        if (!done(0, c)) open = c;
+    ASSERT_GE(open, 0);
+    ASSERT_TRUE(scene->colour(1, rowOf(0), columnOf(open)));
+    stepBy(0.016f, 30);
+    EXPECT_EQ(coloured(), 20);
+    EXPECT_TRUE(scene->completed);
+}
+
 // ---- the hidden mode ---------------------------------------------------------------------------------
 
 TEST_F(Booster, HiddenModeTimingTable) {
