@@ -18,8 +18,6 @@
 #include "qelCore/ui/controls/UILabelBase.h"
 #include "qelCore/ui/controls/UIListView.h"
 #include "support/GLTestSupport.h"
-#include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
 #include "qelCore/ui/UIManager.h"
@@ -78,15 +76,9 @@ struct GuideRun : tiletest::TileTest {
     }
 
     // ---- fingers ----
-    static engine::EventDispatcher* input() { return engine::Director::getInstance()->getEventDispatcher(); }
-    static Vec2 px(Vec2 world) { return Vec2(world.x, 1280 - world.y); }
-    void down(int id, Vec2 at) { input()->handleTouchesBegin({id}, {px(at)}); }
-    void moveTo(int id, Vec2 at) { input()->handleTouchesMove({id}, {px(at)}); }
-    void move2(Vec2 a, Vec2 b) { input()->handleTouchesMove({1, 2}, {px(a), px(b)}); }
-    void up(int id, Vec2 at) { input()->handleTouchesEnd({id}, {px(at)}); }
+    void move2(Vec2 a, Vec2 b) { moveTo({1, 2}, {a, b}); }
     void tap(Vec2 at) {
-        down(1, at);
-        up(1, at);
+        touchAt(at, 1);
         step();
     }
     // Two fingers about the middle of the screen, `from` apart, spread to `to` apart, lifted.
@@ -111,11 +103,7 @@ struct GuideRun : tiletest::TileTest {
     }
     Vec2 tile(Cell c) const { return worldOf(scene, c.row, c.column); }
     int applied(Cell c) const { return scene->appliedColours[size_t(scene->placeIndex(c.row, c.column))]; }
-    Vec2 skipButton() const {
-        cc::UIBase* skip = form()->findChildByName("guide", "or5");
-        const engine::Rect r = skip->getWorldRect();
-        return Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
-    }
+    Vec2 skipButton() const { return centreOf(form()->findChildByName("guide", "or5")); }
 
     // ---- the run up to a step ----
     void toTapStep() {
@@ -143,10 +131,6 @@ struct GuideRun : tiletest::TileTest {
     cc::UIBase* textureRow(int index) const {
         auto* list = hud()->texturePanel->findChildByName<cc::UIListView*>("game", "or30");
         return list ? list->getItemByIndexInPoolMode(index) : nullptr;
-    }
-    static Vec2 centreOf(const cc::UIBase* c) {
-        const engine::Rect r = c->getWorldRect();
-        return Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
     }
 
     // The holes as cells: each rectangle pair back in grid places.

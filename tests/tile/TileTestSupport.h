@@ -19,6 +19,9 @@ class GameMainScene;
 namespace cc {
 class UIBase;
 }
+namespace engine {
+class EventDispatcher;
+}
 namespace qel {
 class GameDataManager;
 class MainForm;
@@ -57,6 +60,20 @@ struct TileTest : ::testing::Test {
     void tapAt(const engine::Vec2& point, int touchId = 0);
     // A tap on the middle of a node (a HUD control) where it is drawn now.
     void press(const engine::Node* node, int touchId = 0);
+
+    // Fingers through the dispatcher's host path, in frame pixels with a top-left origin as the
+    // host's touch glue sends them. Points are given in design units (bottom-left origin) on the
+    // 720 x 1280 frame, where the design is the frame.
+    static engine::EventDispatcher* input();
+    static engine::Vec2 px(const engine::Vec2& world);
+    static void down(int id, const engine::Vec2& at);
+    static void moveTo(const std::vector<int>& ids, const std::vector<engine::Vec2>& at);
+    static void moveTo(int id, const engine::Vec2& at);
+    static void up(int id, const engine::Vec2& at);
+    // A finger put down and lifted at once through the host path.
+    static void touchAt(const engine::Vec2& at, int id);
+    // The middle of a control's world rectangle, where it is drawn now.
+    static engine::Vec2 centreOf(const cc::UIBase* control);
     // Sets the view's frame (the design stays 720 x 1280, fixed width).
     void setFrame(float width, float height);
     // World position of a grid place's tile.

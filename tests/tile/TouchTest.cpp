@@ -65,19 +65,6 @@ struct TouchScript : tiletest::TileTest {
         ASSERT_EQ(scene->baseLayer->getPosition(), Vec2(0, 0));
     }
 
-    static engine::EventDispatcher* input() { return engine::Director::getInstance()->getEventDispatcher(); }
-    // World (design) point to frame pixels: the design is the frame here, with y from the top.
-    static Vec2 px(Vec2 world) { return Vec2(world.x, 1280 - world.y); }
-    static std::vector<Vec2> pxs(const std::vector<Vec2>& worlds) {
-        std::vector<Vec2> out;
-        for (const Vec2& w : worlds) out.push_back(px(w));
-        return out;
-    }
-    void down(int id, Vec2 at) { input()->handleTouchesBegin({id}, {px(at)}); }
-    void moveTo(const std::vector<int>& ids, const std::vector<Vec2>& at) { input()->handleTouchesMove(ids, pxs(at)); }
-    void moveTo(int id, Vec2 at) { moveTo(std::vector<int>{id}, std::vector<Vec2>{at}); }
-    void up(int id, Vec2 at) { input()->handleTouchesEnd({id}, {px(at)}); }
-
     Vec2 tileAt(int r, int c) const { return worldOf(scene, r, c); }
     int applied(int r, int c) const { return scene->appliedColours[size_t(scene->placeIndex(r, c))]; }
     Vec2 position() const { return scene->baseLayer->getPosition(); }
