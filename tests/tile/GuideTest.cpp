@@ -106,25 +106,35 @@ struct GuideRun : tiletest::TileTest {
     Vec2 skipButton() const { return centreOf(form()->findChildByName("guide", "or5")); }
 
     // ---- the run up to a step ----
+    // What finishes the tap, the drag and the texture button step.
+    void tapTargetCells() {
+        for (const Cell& c : kTapCells) tap(tile(c));
+    }
+    void dragTargetRows() {
+        for (int row = 24; row <= 26; ++row) drag({{row, 23}, {row, 24}, {row, 25}});
+    }
+    // The texture button through its hole; the step moves on once the panel's slide ends.
+    void openTexturePanel() {
+        tap(form()->getHoles()[0]);
+        step(15);
+    }
     void toTapStep() {
         pinch(100, 300);
         ASSERT_EQ(guide()->stepIndex, 2);
     }
     void toDragStep() {
         toTapStep();
-        for (const Cell& c : kTapCells) tap(tile(c));
+        tapTargetCells();
         ASSERT_EQ(guide()->stepIndex, 3);
     }
     void toTextureStep() {
         toDragStep();
-        for (int row = 24; row <= 26; ++row) drag({{row, 23}, {row, 24}, {row, 25}});
+        dragTargetRows();
         ASSERT_EQ(guide()->stepIndex, 4);
     }
-    // The texture button through its hole; the step moves on once the panel's slide ends.
     void toRowStep() {
         toTextureStep();
-        tap(form()->getHoles()[0]);
-        step(15);
+        openTexturePanel();
         ASSERT_EQ(guide()->stepIndex, 5);
     }
     qel::MainForm* hud() const { return qel::GameDataManager::getInstance()->mainForm; }
@@ -362,16 +372,9 @@ TEST_F(GuideRun, SkipAtEveryStep) {
         SCOPED_TRACE(at);
         openAndStart();
         if (at >= 2) toTapStep();
-        if (at >= 3) {
-            for (const Cell& c : kTapCells) tap(tile(c));
-        }
-        if (at >= 4) {
-            for (int row = 24; row <= 26; ++row) drag({{row, 23}, {row, 24}, {row, 25}});
-        }
-        if (at >= 5) {
-            tap(form()->getHoles()[0]);
-            step(15);
-        }
+        if (at >= 3) tapTargetCells();
+        if (at >= 4) dragTargetRows();
+        if (at >= 5) openTexturePanel();
         ASSERT_EQ(guide()->stepIndex, at);
         java->clearCalls();
         engine::UserDefault::getInstance()->setBoolForKey("_g_s_y_", false);
@@ -593,16 +596,9 @@ TEST_F(GuideRun, StepsShowTheirTextHandAndBubble) {
     for (const Shown& s : shown) {
         SCOPED_TRACE(s.step);
         if (s.step == 2) toTapStep();
-        if (s.step == 3) {
-            for (const Cell& c : kTapCells) tap(tile(c));
-        }
-        if (s.step == 4) {
-            for (int row = 24; row <= 26; ++row) drag({{row, 23}, {row, 24}, {row, 25}});
-        }
-        if (s.step == 5) {
-            tap(form()->getHoles()[0]);
-            step(15);
-        }
+        if (s.step == 3) tapTargetCells();
+        if (s.step == 4) dragTargetRows();
+        if (s.step == 5) openTexturePanel();
         ASSERT_EQ(guide()->stepIndex, s.step);
         qel::GuideForm* overlay = form();
         EXPECT_EQ(overlay->bubbleLabel->getString(), s.text);
