@@ -47,7 +47,6 @@ const std::vector<Cell> kDragCells = {{24, 23}, {24, 24}, {24, 25}, {25, 23}, {2
 
 struct GuideRun : tiletest::TileTest {
     GameMainScene* scene = nullptr;
-    int openings = 0;
 
     void SetUp() override {
         TileTest::SetUp();
@@ -59,9 +58,8 @@ struct GuideRun : tiletest::TileTest {
 
     // Opens the sample picture the way the host does, each time under a new save name.
     GameMainScene* openSample() {
-        const std::string name = "guide" + std::to_string(openings++);
-        GameMainScene* opened = qel::openTilePicture(std::string(TEST_ASSETS_DIR) + "pictures/sample.txt", name, false, 0, 0,
-                                                     1, 0, 0, 1);
+        GameMainScene* opened = qel::openTilePicture(std::string(TEST_ASSETS_DIR) + "pictures/sample.txt",
+                                                     nextSaveName("guide"), false, 0, 0, 1, 0, 0, 1);
         step();
         java->clearCalls();
         return opened;
@@ -470,7 +468,7 @@ struct GuideSearch : GuideRun {
         std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
         paths.insert(paths.begin(), dir.path());
         engine::FileUtils::getInstance()->setSearchPaths(paths);
-        scene = qel::openTilePicture(file, "row" + std::to_string(openings++), false, 0, 0, 1, 0, 0, 1);
+        scene = qel::openTilePicture(file, nextSaveName("row"), false, 0, 0, 1, 0, 0, 1);
         step();
         ASSERT_TRUE(scene && scene->hasGrid());
         ASSERT_EQ(scene->gridRows(), 22);

@@ -42,6 +42,8 @@ void TileTest::setFrame(float width, float height) {
     }
 }
 
+std::string TileTest::nextSaveName(const std::string& prefix) { return prefix + std::to_string(++openings_); }
+
 std::string TileTest::writePicture(const std::string& name, const std::string& text) {
     const std::string path = dir.path() + name;
     testing_support::writeFile(path, text);
@@ -120,8 +122,6 @@ void HudFixture::TearDown() {
     QelSDK::rewardListeners_.clear();
     TileTest::TearDown();
 }
-
-std::string HudFixture::nextSaveName(const std::string& prefix) { return prefix + std::to_string(++openings_); }
 
 void HudFixture::openWithHud(const std::string& saveName, const std::vector<std::string>& rows,
                              const std::vector<std::string>& colours) {

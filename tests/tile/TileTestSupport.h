@@ -47,6 +47,9 @@ struct TileTest : ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
+    // A save name of its own for each opening ("<prefix>1", "<prefix>2", ...): nothing is restored
+    // from an earlier opening.
+    std::string nextSaveName(const std::string& prefix);
     // Writes a picture file into the temporary directory and returns its path.
     std::string writePicture(const std::string& name, const std::string& text);
     // A new scene made the running scene (after one frame step), with the picture opened.
@@ -83,6 +86,9 @@ struct TileTest : ::testing::Test {
     void hideHudAroundPicture(GameMainScene* scene);
     // The getData calls made so far.
     std::vector<engine::RecordingJavaBackend::Call> getDataCalls() const { return java->callsTo("getData"); }
+
+private:
+    int openings_ = 0;
 };
 
 // A picture opened with the colouring HUD's form read, for the tests of the HUD and its panels.
@@ -94,9 +100,6 @@ struct HudFixture : TileTest {
     void SetUp() override;
     void TearDown() override;
 
-    // A save name of its own for each opening ("<prefix>1", "<prefix>2", ...): nothing is restored
-    // from an earlier opening.
-    std::string nextSaveName(const std::string& prefix);
     // Writes the picture as <saveName>.txt, opens it under `saveName` (a grid, else a fatal
     // failure), reads the HUD's form and forgets the host calls made so far.
     void openWithHud(const std::string& saveName, const std::vector<std::string>& rows,
@@ -110,8 +113,6 @@ struct HudFixture : TileTest {
     // a frame.
     void answerVideo(bool watched);
 
-private:
-    int openings_ = 0;
 };
 
 }  // namespace tiletest

@@ -48,11 +48,9 @@ struct TouchScript : tiletest::TileTest {
     // Opens the picture the way the host does; the restore leaves the layers at (0, 0), at
     // fitScale, with colour 1 selected.
     // Each opening gets its own save name, so no picture restores what an earlier one saved.
-    int openings = 0;
     GameMainScene* open() {
-        const std::string saveName = "touch" + std::to_string(openings++);
         const std::string file = writePicture("t.txt", tiletest::pictureText(pictureRows(), {"FF0000", "0000FF"}));
-        GameMainScene* opened = qel::openTilePicture(file, saveName, false, 0, 0, 1, 0, 0, 1);
+        GameMainScene* opened = qel::openTilePicture(file, nextSaveName("touch"), false, 0, 0, 1, 0, 0, 1);
         step();
         java->clearCalls();
         return opened;
