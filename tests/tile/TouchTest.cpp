@@ -35,10 +35,12 @@ std::vector<std::string> pictureRows() {
 struct TouchScript : tiletest::TileTest {
     GameMainScene* scene = nullptr;
     std::vector<float> vibrations;
+    std::string picture;
 
     void SetUp() override {
         TileTest::SetUp();
         engine::Device::setVibrateHandler([this](float seconds) { vibrations.push_back(seconds); });
+        picture = writePicture("t.txt", tiletest::pictureText(pictureRows(), {"FF0000", "0000FF"}));
     }
     void TearDown() override {
         engine::Device::setVibrateHandler(nullptr);
@@ -49,8 +51,7 @@ struct TouchScript : tiletest::TileTest {
     // fitScale, with colour 1 selected.
     // Each opening gets its own save name, so no picture restores what an earlier one saved.
     GameMainScene* open() {
-        const std::string file = writePicture("t.txt", tiletest::pictureText(pictureRows(), {"FF0000", "0000FF"}));
-        GameMainScene* opened = qel::openTilePicture(file, nextSaveName("touch"), false, 0, 0, 1, 0, 0, 1);
+        GameMainScene* opened = qel::openTilePicture(picture, nextSaveName("touch"), false, 0, 0, 1, 0, 0, 1);
         step();
         java->clearCalls();
         return opened;
