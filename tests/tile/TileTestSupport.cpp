@@ -71,15 +71,12 @@ void TileTest::hideHudAroundPicture(GameMainScene* scene) {
 
 void TileTest::stepBy(float dt, int frames) { testing_support::stepFrames(frames, dt); }
 
-void TileTest::tapAt(const engine::Vec2& point, int touchId) {
-    input()->touchesBeganAt({touchId}, {point});
-    input()->touchesEndedAt({touchId}, {point});
-}
-
 void TileTest::press(const engine::Node* node, int touchId) {
     ASSERT_NE(node, nullptr);
     const engine::Size size = node->getContentSize();
-    tapAt(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)), touchId);
+    const engine::Vec2 point = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    input()->touchesBeganAt({touchId}, {point});
+    input()->touchesEndedAt({touchId}, {point});
 }
 
 engine::EventDispatcher* TileTest::input() { return engine::Director::getInstance()->getEventDispatcher(); }

@@ -59,9 +59,8 @@ struct TileTest : ::testing::Test {
     void step(int frames = 1);
     // Frame steps of dt seconds.
     void stepBy(float dt, int frames = 1);
-    // A finger put down and lifted at a point of the screen (design units, bottom-left origin).
-    void tapAt(const engine::Vec2& point, int touchId = 0);
-    // A tap on the middle of a node (a HUD control) where it is drawn now.
+    // A finger put down and lifted on the middle of a node (a HUD control) where it is drawn now,
+    // in design units (bottom-left origin).
     void press(const engine::Node* node, int touchId = 0);
 
     // Fingers through the dispatcher's host path, in frame pixels with a top-left origin as the
@@ -112,7 +111,6 @@ struct HudFixture : TileTest {
     // The rewarded video the last request asked for, answered through the SDK bridge's queue, then
     // a frame.
     void answerVideo(bool watched);
-
 };
 
 }  // namespace tiletest
