@@ -43,7 +43,6 @@ public:
     HttpTestServer(const HttpTestServer&) = delete;
     HttpTestServer& operator=(const HttpTestServer&) = delete;
 
-    int port() const { return port_; }
     // "http://127.0.0.1:<port>" + pathAndQuery.
     std::string url(const std::string& pathAndQuery) const;
 

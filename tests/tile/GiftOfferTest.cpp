@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "TileTestSupport.h"
-#include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/Label.h"
 #include "engine/storage/Settings.h"
@@ -38,13 +36,7 @@ struct Gift : tiletest::HudFixture {
         return n;
     }
     // A tap in frame pixels on the middle of a control where it is drawn now.
-    void tapControl(const cc::UIBase* c) {
-        const engine::Rect r = c->getWorldRect();
-        const Vec2 px(r.origin.x + r.size.width / 2, 1280 - (r.origin.y + r.size.height / 2));
-        engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
-        input->handleTouchesBegin({3}, {px});
-        input->handleTouchesEnd({3}, {px});
-    }
+    void tapControl(const cc::UIBase* c) { touchAt(centreOf(c), 3); }
     // Waits until the next check: 89 s in whole seconds, then frames of 1/60 s up to 90 s.
     void waitForCheck() {
         stepBy(1.0f, 89);

@@ -18,8 +18,6 @@
 #include "qelCore/ui/controls/UILabelBase.h"
 #include "qelCore/ui/controls/UIListView.h"
 #include "support/GLTestSupport.h"
-#include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
 #include "qelCore/ui/UIManager.h"
@@ -49,7 +47,6 @@ const std::vector<Cell> kDragCells = {{24, 23}, {24, 24}, {24, 25}, {25, 23}, {2
 
 struct GuideRun : tiletest::TileTest {
     GameMainScene* scene = nullptr;
-    int openings = 0;
 
     void SetUp() override {
         TileTest::SetUp();
@@ -61,9 +58,8 @@ struct GuideRun : tiletest::TileTest {
 
     // Opens the sample picture the way the host does, each time under a new save name.
     GameMainScene* openSample() {
-        const std::string name = "guide" + std::to_string(openings++);
-        GameMainScene* opened = qel::openTilePicture(std::string(TEST_ASSETS_DIR) + "pictures/sample.txt", name, false, 0, 0,
-                                                     1, 0, 0, 1);
+        GameMainScene* opened = qel::openTilePicture(std::string(TEST_ASSETS_DIR) + "pictures/sample.txt",
+                                                     nextSaveName("guide"), false, 0, 0, 1, 0, 0, 1);
         step();
         java->clearCalls();
         return opened;
@@ -78,15 +74,9 @@ struct GuideRun : tiletest::TileTest {
     }
 
     // ---- fingers ----
-    static engine::EventDispatcher* input() { return engine::Director::getInstance()->getEventDispatcher(); }
-    static Vec2 px(Vec2 world) { return Vec2(world.x, 1280 - world.y); }
-    void down(int id, Vec2 at) { input()->handleTouchesBegin({id}, {px(at)}); }
-    void moveTo(int id, Vec2 at) { input()->handleTouchesMove({id}, {px(at)}); }
-    void move2(Vec2 a, Vec2 b) { input()->handleTouchesMove({1, 2}, {px(a), px(b)}); }
-    void up(int id, Vec2 at) { input()->handleTouchesEnd({id}, {px(at)}); }
+    void move2(Vec2 a, Vec2 b) { moveTo({1, 2}, {a, b}); }
     void tap(Vec2 at) {
-        down(1, at);
-        up(1, at);
+        touchAt(at, 1);
         step();
     }
     // Two fingers about the middle of the screen, `from` apart, spread to `to` apart, lifted.
@@ -111,42 +101,44 @@ struct GuideRun : tiletest::TileTest {
     }
     Vec2 tile(Cell c) const { return worldOf(scene, c.row, c.column); }
     int applied(Cell c) const { return scene->appliedColours[size_t(scene->placeIndex(c.row, c.column))]; }
-    Vec2 skipButton() const {
-        cc::UIBase* skip = form()->findChildByName("guide", "or5");
-        const engine::Rect r = skip->getWorldRect();
-        return Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
-    }
+    Vec2 skipButton() const { return centreOf(form()->findChildByName("guide", "or5")); }
 
     // ---- the run up to a step ----
+    // What finishes the tap, the drag and the texture button step.
+    void tapTargetCells() {
+        for (const Cell& c : kTapCells) tap(tile(c));
+    }
+    void dragTargetRows() {
+        for (int row = 24; row <= 26; ++row) drag({{row, 23}, {row, 24}, {row, 25}});
+    }
+    // The texture button through its hole; the step moves on once the panel's slide ends.
+    void openTexturePanel() {
+        tap(form()->getHoles()[0]);
+        step(15);
+    }
     void toTapStep() {
         pinch(100, 300);
         ASSERT_EQ(guide()->stepIndex, 2);
     }
     void toDragStep() {
         toTapStep();
-        for (const Cell& c : kTapCells) tap(tile(c));
+        tapTargetCells();
         ASSERT_EQ(guide()->stepIndex, 3);
     }
     void toTextureStep() {
         toDragStep();
-        for (int row = 24; row <= 26; ++row) drag({{row, 23}, {row, 24}, {row, 25}});
+        dragTargetRows();
         ASSERT_EQ(guide()->stepIndex, 4);
     }
-    // The texture button through its hole; the step moves on once the panel's slide ends.
     void toRowStep() {
         toTextureStep();
-        tap(form()->getHoles()[0]);
-        step(15);
+        openTexturePanel();
         ASSERT_EQ(guide()->stepIndex, 5);
     }
     qel::MainForm* hud() const { return qel::GameDataManager::getInstance()->mainForm; }
     cc::UIBase* textureRow(int index) const {
         auto* list = hud()->texturePanel->findChildByName<cc::UIListView*>("game", "or30");
         return list ? list->getItemByIndexInPoolMode(index) : nullptr;
-    }
-    static Vec2 centreOf(const cc::UIBase* c) {
-        const engine::Rect r = c->getWorldRect();
-        return Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
     }
 
     // The holes as cells: each rectangle pair back in grid places.
@@ -378,16 +370,9 @@ TEST_F(GuideRun, SkipAtEveryStep) {
         SCOPED_TRACE(at);
         openAndStart();
         if (at >= 2) toTapStep();
-        if (at >= 3) {
-            for (const Cell& c : kTapCells) tap(tile(c));
-        }
-        if (at >= 4) {
-            for (int row = 24; row <= 26; ++row) drag({{row, 23}, {row, 24}, {row, 25}});
-        }
-        if (at >= 5) {
-            tap(form()->getHoles()[0]);
-            step(15);
-        }
+        if (at >= 3) tapTargetCells();
+        if (at >= 4) dragTargetRows();
+        if (at >= 5) openTexturePanel();
         ASSERT_EQ(guide()->stepIndex, at);
         java->clearCalls();
         engine::UserDefault::getInstance()->setBoolForKey("_g_s_y_", false);
@@ -483,7 +468,7 @@ struct GuideSearch : GuideRun {
         std::vector<std::string> paths = engine::FileUtils::getInstance()->getSearchPaths();
         paths.insert(paths.begin(), dir.path());
         engine::FileUtils::getInstance()->setSearchPaths(paths);
-        scene = qel::openTilePicture(file, "row" + std::to_string(openings++), false, 0, 0, 1, 0, 0, 1);
+        scene = qel::openTilePicture(file, nextSaveName("row"), false, 0, 0, 1, 0, 0, 1);
         step();
         ASSERT_TRUE(scene && scene->hasGrid());
         ASSERT_EQ(scene->gridRows(), 22);
@@ -609,16 +594,9 @@ TEST_F(GuideRun, StepsShowTheirTextHandAndBubble) {
     for (const Shown& s : shown) {
         SCOPED_TRACE(s.step);
         if (s.step == 2) toTapStep();
-        if (s.step == 3) {
-            for (const Cell& c : kTapCells) tap(tile(c));
-        }
-        if (s.step == 4) {
-            for (int row = 24; row <= 26; ++row) drag({{row, 23}, {row, 24}, {row, 25}});
-        }
-        if (s.step == 5) {
-            tap(form()->getHoles()[0]);
-            step(15);
-        }
+        if (s.step == 3) tapTargetCells();
+        if (s.step == 4) dragTargetRows();
+        if (s.step == 5) openTexturePanel();
         ASSERT_EQ(guide()->stepIndex, s.step);
         qel::GuideForm* overlay = form();
         EXPECT_EQ(overlay->bubbleLabel->getString(), s.text);

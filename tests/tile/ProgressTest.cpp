@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "TileTestSupport.h"
-#include "engine/base/Log.h"
 #include "engine/base/PropertyList.h"
 #include "engine/core/Director.h"
 #include "engine/platform/HostGlue.h"
@@ -16,6 +15,7 @@
 #include "engine/storage/Settings.h"
 #include "shell/AppDelegate.h"
 #include "shell/GameDataManager.h"
+#include "support/GLTestSupport.h"
 #include "support/TempDir.h"
 #include "tile/GameMainScene.h"
 #include "tile/MainForm.h"
@@ -416,8 +416,7 @@ TEST_F(Progress, CorruptOrStaleFilesRestoreOnlyWhatPlayCanLeave) {
 }
 
 TEST_F(Progress, AnInterruptedWriteKeepsThePreviousFile) {
-    std::vector<std::string> logged;
-    engine::setLogSink([&logged](const std::string&, const std::string& line) { logged.push_back(line); });
+    testing_support::LogCapture log;
     open("cut");
     ASSERT_TRUE(paint(1, 6, 5));
     scene->saveToXML();
@@ -425,11 +424,8 @@ TEST_F(Progress, AnInterruptedWriteKeepsThePreviousFile) {
     ASSERT_TRUE(paint(1, 6, 7));
     engine::FileUtils::getInstance()->interruptNextWriteAfter(100);  // the grid file is written first
     scene->saveToXML();
-    engine::setLogSink(nullptr);
     EXPECT_EQ(read("cut", ".xml"), before);
-    bool reported = false;
-    for (const std::string& line : logged) reported = reported || line.find("cut.xml") != std::string::npos;
-    EXPECT_TRUE(reported);
+    EXPECT_TRUE(log.contains("cut.xml"));
     // The other files were written; the next save replaces the grid file as usual.
     EXPECT_EQ(read("cut", ".xml_r.xml"), plistOfStrings({"6 5 1 0 0 ", "6 7 1 0 0 "}));
     scene->saveToXML();

@@ -9,8 +9,6 @@
 #include <vector>
 
 #include "TileTestSupport.h"
-#include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
 #include "engine/storage/Settings.h"
 #include "qelCore/animation/ClipAniPlayer.h"
@@ -35,15 +33,10 @@ struct TexturePanel : tiletest::HudFixture {
     cc::UIListView* list() const {
         return hud()->texturePanel ? hud()->texturePanel->findChildByName<cc::UIListView*>("game", "or30") : nullptr;
     }
-    // A tap in frame pixels on the middle of a node where it is drawn now.
-    void tapNode(const engine::Node* node) {
-        ASSERT_NE(node, nullptr);
-        const engine::Size size = node->getContentSize();
-        const Vec2 world = node->convertToWorldSpace(Vec2(size.width / 2, size.height / 2));
-        const Vec2 px(world.x, 1280 - world.y);
-        engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
-        input->handleTouchesBegin({4}, {px});
-        input->handleTouchesEnd({4}, {px});
+    // A tap in frame pixels on the middle of a control where it is drawn now, then a frame.
+    void tapNode(const cc::UIBase* c) {
+        ASSERT_NE(c, nullptr);
+        touchAt(centreOf(c), 4);
         step();
     }
     void toggle() {

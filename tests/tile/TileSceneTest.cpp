@@ -27,7 +27,12 @@ using tiletest::pictureText;
 
 namespace {
 
-struct TileScene : tiletest::TileTest {};
+struct TileScene : tiletest::TileTest {
+    // Writes the 3 x 4 example with colours 1 red and 2 green as `name`; returns its path.
+    std::string writeExample(const std::string& name) {
+        return writePicture(name, pictureText(tiletest::kExampleRows, {"FF0000", "00FF00"}));
+    }
+};
 
 }  // namespace
 
@@ -256,7 +261,7 @@ TEST_F(TileScene, ColouredTilesMixTheirColourWithThePaperTexture) {
 TEST_F(TileScene, PaperTextureSwitchesToTheCachedTextureAndFallsBackToTheDefault) {
     // A stored texture that cannot load gives the default when the layer is created.
     qel::TexManager::getInstance()->current = "tex/gone_.png";
-    GameMainScene* scene = openScene(writePicture("t.txt", pictureText(tiletest::kExampleRows, {"FF0000", "00FF00"})));
+    GameMainScene* scene = openScene(writeExample("t.txt"));
     ASSERT_TRUE(scene->hasGrid());
     engine::TextureCache* cache = engine::TextureCache::getInstance();
     EXPECT_EQ(scene->colouredLayer->getTexture(), cache->addImage("tex/def_.png"));
@@ -285,7 +290,7 @@ TEST_F(TileScene, PaperTextureSwitchesToTheCachedTextureAndFallsBackToTheDefault
 TEST_F(TileScene, ZoomRangeFollowsTheFrame) {
     // A wider frame than the design: the largest zoom is design / frame width.
     setFrame(1080, 1920);
-    GameMainScene* scene = openScene(writePicture("z.txt", pictureText(tiletest::kExampleRows, {"FF0000", "00FF00"})));
+    GameMainScene* scene = openScene(writeExample("z.txt"));
     EXPECT_FLOAT_EQ(scene->maxScale, 720.0f / 1080);
     EXPECT_FLOAT_EQ(scene->fitScale, 720.0f / (13 * 128));
 
@@ -367,8 +372,7 @@ TEST_F(TileScene, ARefusedSaveNameTouchesNoFile) {
     testing_support::writeFile(outside, "keep");
     GameMainScene* scene = GameMainScene::createScene();
     engine::Director::getInstance()->replaceScene(scene);
-    EXPECT_FALSE(scene->initTileMap(writePicture("ok.txt", pictureText(tiletest::kExampleRows, {"FF0000", "00FF00"})),
-                                    "../victim", true));
+    EXPECT_FALSE(scene->initTileMap(writeExample("ok.txt"), "../victim", true));
     EXPECT_TRUE(testing_support::fileExists(outside));
     EXPECT_EQ(testing_support::readFile(outside), "keep");
     EXPECT_TRUE(scene->saveName.empty());
@@ -380,7 +384,7 @@ TEST_F(TileScene, DeleteSaveResetsTheDrawingTimeAndRemovesOnlyTheGridFile) {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     settings->setIntegerForKey("p7_drawColorTime", 321);
     for (const char* suffix : {".xml", ".xml_r.xml", ".xml_w.xml"}) testing_support::writeFile(writable + "p7" + suffix, "x");
-    GameMainScene* scene = openScene(writePicture("d.txt", pictureText(tiletest::kExampleRows, {"FF0000", "00FF00"})), "p7", true);
+    GameMainScene* scene = openScene(writeExample("d.txt"), "p7", true);
     EXPECT_TRUE(scene->hasGrid());
     EXPECT_EQ(settings->getIntegerForKey("p7_drawColorTime", -1), 0);
     EXPECT_FALSE(testing_support::fileExists(writable + "p7.xml"));
@@ -389,16 +393,16 @@ TEST_F(TileScene, DeleteSaveResetsTheDrawingTimeAndRemovesOnlyTheGridFile) {
     // A save name never opened in this process is reset too; without deleteSave nothing changes.
     settings->setIntegerForKey("fresh_drawColorTime", 50);
     testing_support::writeFile(writable + "fresh.xml", "x");
-    openScene(writePicture("d2.txt", pictureText(tiletest::kExampleRows, {"FF0000", "00FF00"})), "fresh", false);
+    openScene(writeExample("d2.txt"), "fresh", false);
     EXPECT_EQ(settings->getIntegerForKey("fresh_drawColorTime", -1), 50);
     EXPECT_TRUE(testing_support::fileExists(writable + "fresh.xml"));
-    openScene(writePicture("d3.txt", pictureText(tiletest::kExampleRows, {"FF0000", "00FF00"})), "fresh", true);
+    openScene(writeExample("d3.txt"), "fresh", true);
     EXPECT_EQ(settings->getIntegerForKey("fresh_drawColorTime", -1), 0);
 }
 
 TEST_F(TileScene, OpeningFromTheHostSettlesTheViewAndTheGlobals) {
     dotScene_ = reinterpret_cast<qel::GameDotScene*>(this);  // a dot scene was open
-    const std::string file = writePicture("h.txt", pictureText(tiletest::kExampleRows, {"FF0000", "00FF00"}));
+    const std::string file = writeExample("h.txt");
     GameMainScene* scene = qel::openTilePicture(file, "host1", false, 100, 200, 5.0f, 360, 1280, 0.5f);
     ASSERT_NE(scene, nullptr);
     EXPECT_EQ(_gameMainScene, scene);
@@ -430,7 +434,7 @@ TEST_F(TileScene, OpeningFromTheHostSettlesTheViewAndTheGlobals) {
 }
 
 TEST_F(TileScene, ClearSceneTearsThePictureDown) {
-    GameMainScene* scene = openScene(writePicture("c.txt", pictureText(tiletest::kExampleRows, {"FF0000", "00FF00"})));
+    GameMainScene* scene = openScene(writeExample("c.txt"));
     ASSERT_TRUE(scene->hasGrid());
     scene->setClickColor(1);
     ASSERT_TRUE(scene->clickTile(worldOf(scene, 5, 6)));
@@ -469,7 +473,7 @@ TEST_F(TileScene, WithoutTheHudLayoutThePictureStillOpensAndColours) {
     }
     files->setSearchPaths({});
     files->setAssetsPath(only);
-    GameMainScene* scene = openScene(writePicture("n.txt", pictureText(tiletest::kExampleRows, {"FF0000", "00FF00"})));
+    GameMainScene* scene = openScene(writeExample("n.txt"));
     ASSERT_TRUE(scene->hasGrid());
     EXPECT_EQ(qel::GameDataManager::getInstance()->mainForm, nullptr);
     ASSERT_TRUE(scene->pictureHolder);

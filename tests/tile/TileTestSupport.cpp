@@ -42,6 +42,8 @@ void TileTest::setFrame(float width, float height) {
     }
 }
 
+std::string TileTest::nextSaveName(const std::string& prefix) { return prefix + std::to_string(++openings_); }
+
 std::string TileTest::writePicture(const std::string& name, const std::string& text) {
     const std::string path = dir.path() + name;
     testing_support::writeFile(path, text);
@@ -69,16 +71,38 @@ void TileTest::hideHudAroundPicture(GameMainScene* scene) {
 
 void TileTest::stepBy(float dt, int frames) { testing_support::stepFrames(frames, dt); }
 
-void TileTest::tapAt(const engine::Vec2& point, int touchId) {
-    engine::EventDispatcher* events = engine::Director::getInstance()->getEventDispatcher();
-    events->touchesBeganAt({touchId}, {point});
-    events->touchesEndedAt({touchId}, {point});
-}
-
 void TileTest::press(const engine::Node* node, int touchId) {
     ASSERT_NE(node, nullptr);
     const engine::Size size = node->getContentSize();
-    tapAt(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)), touchId);
+    const engine::Vec2 point = node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2));
+    input()->touchesBeganAt({touchId}, {point});
+    input()->touchesEndedAt({touchId}, {point});
+}
+
+engine::EventDispatcher* TileTest::input() { return engine::Director::getInstance()->getEventDispatcher(); }
+
+engine::Vec2 TileTest::px(const engine::Vec2& world) { return engine::Vec2(world.x, 1280 - world.y); }
+
+void TileTest::down(int id, const engine::Vec2& at) { input()->handleTouchesBegin({id}, {px(at)}); }
+
+void TileTest::moveTo(const std::vector<int>& ids, const std::vector<engine::Vec2>& at) {
+    std::vector<engine::Vec2> pixels;
+    for (const engine::Vec2& p : at) pixels.push_back(px(p));
+    input()->handleTouchesMove(ids, pixels);
+}
+
+void TileTest::moveTo(int id, const engine::Vec2& at) { input()->handleTouchesMove({id}, {px(at)}); }
+
+void TileTest::up(int id, const engine::Vec2& at) { input()->handleTouchesEnd({id}, {px(at)}); }
+
+void TileTest::touchAt(const engine::Vec2& at, int id) {
+    down(id, at);
+    up(id, at);
+}
+
+engine::Vec2 TileTest::centreOf(const cc::UIBase* control) {
+    const engine::Rect r = control->getWorldRect();
+    return engine::Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
 }
 
 engine::Vec2 TileTest::worldOf(GameMainScene* scene, int row, int column) const {
@@ -95,8 +119,6 @@ void HudFixture::TearDown() {
     QelSDK::rewardListeners_.clear();
     TileTest::TearDown();
 }
-
-std::string HudFixture::nextSaveName(const std::string& prefix) { return prefix + std::to_string(++openings_); }
 
 void HudFixture::openWithHud(const std::string& saveName, const std::vector<std::string>& rows,
                              const std::vector<std::string>& colours) {

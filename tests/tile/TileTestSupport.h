@@ -19,6 +19,9 @@ class GameMainScene;
 namespace cc {
 class UIBase;
 }
+namespace engine {
+class EventDispatcher;
+}
 namespace qel {
 class GameDataManager;
 class MainForm;
@@ -44,6 +47,9 @@ struct TileTest : ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
+    // A save name of its own for each opening ("<prefix>1", "<prefix>2", ...): nothing is restored
+    // from an earlier opening.
+    std::string nextSaveName(const std::string& prefix);
     // Writes a picture file into the temporary directory and returns its path.
     std::string writePicture(const std::string& name, const std::string& text);
     // A new scene made the running scene (after one frame step), with the picture opened.
@@ -53,10 +59,23 @@ struct TileTest : ::testing::Test {
     void step(int frames = 1);
     // Frame steps of dt seconds.
     void stepBy(float dt, int frames = 1);
-    // A finger put down and lifted at a point of the screen (design units, bottom-left origin).
-    void tapAt(const engine::Vec2& point, int touchId = 0);
-    // A tap on the middle of a node (a HUD control) where it is drawn now.
+    // A finger put down and lifted on the middle of a node (a HUD control) where it is drawn now,
+    // in design units (bottom-left origin).
     void press(const engine::Node* node, int touchId = 0);
+
+    // Fingers through the dispatcher's host path, in frame pixels with a top-left origin as the
+    // host's touch glue sends them. Points are given in design units (bottom-left origin) on the
+    // 720 x 1280 frame, where the design is the frame.
+    static engine::EventDispatcher* input();
+    static engine::Vec2 px(const engine::Vec2& world);
+    static void down(int id, const engine::Vec2& at);
+    static void moveTo(const std::vector<int>& ids, const std::vector<engine::Vec2>& at);
+    static void moveTo(int id, const engine::Vec2& at);
+    static void up(int id, const engine::Vec2& at);
+    // A finger put down and lifted at once through the host path.
+    static void touchAt(const engine::Vec2& at, int id);
+    // The middle of a control's world rectangle, where it is drawn now.
+    static engine::Vec2 centreOf(const cc::UIBase* control);
     // Sets the view's frame (the design stays 720 x 1280, fixed width).
     void setFrame(float width, float height);
     // World position of a grid place's tile.
@@ -66,6 +85,9 @@ struct TileTest : ::testing::Test {
     void hideHudAroundPicture(GameMainScene* scene);
     // The getData calls made so far.
     std::vector<engine::RecordingJavaBackend::Call> getDataCalls() const { return java->callsTo("getData"); }
+
+private:
+    int openings_ = 0;
 };
 
 // A picture opened with the colouring HUD's form read, for the tests of the HUD and its panels.
@@ -77,9 +99,6 @@ struct HudFixture : TileTest {
     void SetUp() override;
     void TearDown() override;
 
-    // A save name of its own for each opening ("<prefix>1", "<prefix>2", ...): nothing is restored
-    // from an earlier opening.
-    std::string nextSaveName(const std::string& prefix);
     // Writes the picture as <saveName>.txt, opens it under `saveName` (a grid, else a fatal
     // failure), reads the HUD's form and forgets the host calls made so far.
     void openWithHud(const std::string& saveName, const std::vector<std::string>& rows,
@@ -92,9 +111,6 @@ struct HudFixture : TileTest {
     // The rewarded video the last request asked for, answered through the SDK bridge's queue, then
     // a frame.
     void answerVideo(bool watched);
-
-private:
-    int openings_ = 0;
 };
 
 }  // namespace tiletest

@@ -35,10 +35,12 @@ std::vector<std::string> pictureRows() {
 struct TouchScript : tiletest::TileTest {
     GameMainScene* scene = nullptr;
     std::vector<float> vibrations;
+    std::string picture;
 
     void SetUp() override {
         TileTest::SetUp();
         engine::Device::setVibrateHandler([this](float seconds) { vibrations.push_back(seconds); });
+        picture = writePicture("t.txt", tiletest::pictureText(pictureRows(), {"FF0000", "0000FF"}));
     }
     void TearDown() override {
         engine::Device::setVibrateHandler(nullptr);
@@ -48,11 +50,8 @@ struct TouchScript : tiletest::TileTest {
     // Opens the picture the way the host does; the restore leaves the layers at (0, 0), at
     // fitScale, with colour 1 selected.
     // Each opening gets its own save name, so no picture restores what an earlier one saved.
-    int openings = 0;
     GameMainScene* open() {
-        const std::string saveName = "touch" + std::to_string(openings++);
-        const std::string file = writePicture("t.txt", tiletest::pictureText(pictureRows(), {"FF0000", "0000FF"}));
-        GameMainScene* opened = qel::openTilePicture(file, saveName, false, 0, 0, 1, 0, 0, 1);
+        GameMainScene* opened = qel::openTilePicture(picture, nextSaveName("touch"), false, 0, 0, 1, 0, 0, 1);
         step();
         java->clearCalls();
         return opened;
@@ -64,19 +63,6 @@ struct TouchScript : tiletest::TileTest {
         ASSERT_FLOAT_EQ(scene->fitScale, 720.0f / (30 * 128));
         ASSERT_EQ(scene->baseLayer->getPosition(), Vec2(0, 0));
     }
-
-    static engine::EventDispatcher* input() { return engine::Director::getInstance()->getEventDispatcher(); }
-    // World (design) point to frame pixels: the design is the frame here, with y from the top.
-    static Vec2 px(Vec2 world) { return Vec2(world.x, 1280 - world.y); }
-    static std::vector<Vec2> pxs(const std::vector<Vec2>& worlds) {
-        std::vector<Vec2> out;
-        for (const Vec2& w : worlds) out.push_back(px(w));
-        return out;
-    }
-    void down(int id, Vec2 at) { input()->handleTouchesBegin({id}, {px(at)}); }
-    void moveTo(const std::vector<int>& ids, const std::vector<Vec2>& at) { input()->handleTouchesMove(ids, pxs(at)); }
-    void moveTo(int id, Vec2 at) { moveTo(std::vector<int>{id}, std::vector<Vec2>{at}); }
-    void up(int id, Vec2 at) { input()->handleTouchesEnd({id}, {px(at)}); }
 
     Vec2 tileAt(int r, int c) const { return worldOf(scene, r, c); }
     int applied(int r, int c) const { return scene->appliedColours[size_t(scene->placeIndex(r, c))]; }

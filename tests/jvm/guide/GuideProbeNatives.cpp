@@ -10,7 +10,6 @@
 #include "qelCore/ui/UIManager.h"
 #include "qelCore/ui/controls/UIListView.h"
 #include "shell/GameDataManager.h"
-#include "shell/SceneGlobals.h"
 #include "tile/GameGuideManager.h"
 #include "tile/GameMainScene.h"
 #include "tile/GuideForm.h"

@@ -5,7 +5,6 @@
 #include <jni.h>
 
 #include <string>
-#include <vector>
 
 #include "HostedGameNatives.h"
 #include "engine/core/Director.h"
@@ -32,14 +31,10 @@ bool shownNow(const engine::Node* node) {
 // The middle of a node on the screen in frame pixels; empty when it is missing or hidden.
 jfloatArray frameMiddle(JNIEnv* env, const engine::Node* node) {
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    const bool found = node && view && shownNow(node);
-    jfloatArray out = env->NewFloatArray(found ? 2 : 0);
-    if (!out || !found) return out;
+    if (!node || !view || !shownNow(node)) return probe::floats(env, {});
     const engine::Size size = node->getContentSize();
     const engine::Vec2 at = view->designToFrame(node->convertToWorldSpace(engine::Vec2(size.width / 2, size.height / 2)));
-    const jfloat values[2] = {at.x, at.y};
-    env->SetFloatArrayRegion(out, 0, 2, values);
-    return out;
+    return probe::floats(env, {at.x, at.y});
 }
 
 cc::UIBase* formNamed(const std::string& form) {

@@ -63,13 +63,10 @@ JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_vibrationEnabled(JNIEn
 
 // Position and home of the layers: {x, y, homeX, homeY}; empty without a grid.
 JNIEXPORT jfloatArray JNICALL Java_org_qel_test_NativesProbe_layerPosition(JNIEnv* env, jclass) {
-    jfloatArray out = env->NewFloatArray(_gameMainScene && _gameMainScene->hasGrid() ? 4 : 0);
-    if (out && _gameMainScene && _gameMainScene->hasGrid()) {
-        const engine::Vec2 at = _gameMainScene->baseLayer->getPosition();
-        const jfloat values[4] = {at.x, at.y, _gameMainScene->homePosition.x, _gameMainScene->homePosition.y};
-        env->SetFloatArrayRegion(out, 0, 4, values);
-    }
-    return out;
+    GameMainScene* scene = probe::heldGrid();
+    if (!scene) return probe::floats(env, {});
+    const engine::Vec2 at = scene->baseLayer->getPosition();
+    return probe::floats(env, {at.x, at.y, scene->homePosition.x, scene->homePosition.y});
 }
 
 JNIEXPORT void JNICALL Java_org_qel_test_NativesProbe_moveLayers(JNIEnv*, jclass, jfloat x, jfloat y) {

@@ -7,7 +7,6 @@
 
 #include "HostedGameNatives.h"
 #include "engine/platform/JniBridge.h"
-#include "shell/SceneGlobals.h"
 #include "tile/GameMainScene.h"
 
 using probe::heldGrid;
@@ -18,7 +17,7 @@ extern "C" {
 //  layers together (1 or 0)}; empty without a grid.
 JNIEXPORT jfloatArray JNICALL Java_org_qel_test_TouchProbe_view(JNIEnv* env, jclass) {
     GameMainScene* scene = heldGrid();
-    if (!scene) return env->NewFloatArray(0);
+    if (!scene) return probe::floats(env, {});
     const engine::Vec2 at = scene->baseLayer->getPosition();
     bool together = true;
     for (engine::SpriteBatchNode* layer : {scene->numberLayer.get(), scene->highlightLayer.get(), scene->colouredLayer.get()})

@@ -18,8 +18,6 @@ import org.qel.host.SdkBridge;
 public final class SdkBridgeTest {
     static final String TRICKY = "\u00e9\ud83d\ude00";  // é and 😀 (outside the basic plane)
 
-    static void frame() { EngineBridge.step(1f / 60); }
-
     static List<Object> args(Object... values) { return Arrays.asList(values); }
 
     public static void main(String[] args) throws Exception {
@@ -40,7 +38,7 @@ public final class SdkBridgeTest {
         Check.run("the answer (true, 2) runs the second action only", () -> {
             SdkBridge.rr(true, 2);
             Check.equal("", HostProbe.takeEvents(), "nothing runs on the calling thread");
-            frame();
+            steps(1);
             Check.equal("rewardAd true 2\nreward second\n", HostProbe.takeEvents(), "callback, then the action");
             Check.isTrue(!HostProbe.rewardWaiting(2), "entry 2 removed");
             Check.isTrue(HostProbe.rewardWaiting(1), "entry 1 still waits");
@@ -49,7 +47,7 @@ public final class SdkBridgeTest {
         Check.run("a repeated answer runs the action once", () -> {
             SdkBridge.rr(true, 1);
             SdkBridge.rr(true, 1);
-            frame();
+            steps(1);
             Check.equal("rewardAd true 1\nreward first\nrewardAd true 1\n", HostProbe.takeEvents(),
                         "the second answer finds no entry");
         });
@@ -59,7 +57,7 @@ public final class SdkBridgeTest {
             Check.equal(3, HostProbe.rewardIndex(), "id 3");
             SdkBridge.rr(false, 3);
             SdkBridge.rr(true, 3);
-            frame();
+            steps(1);
             Check.equal("rewardAd false 3\nrewardAd true 3\n", HostProbe.takeEvents(), "no action ran");
             Check.isTrue(!HostProbe.rewardWaiting(3), "entry removed by the false answer");
         });
@@ -68,7 +66,7 @@ public final class SdkBridgeTest {
             HostProbe.clearSlots();
             HostProbe.requestReward("fourth");
             SdkBridge.rr(true, 4);
-            frame();
+            steps(1);
             Check.equal("reward fourth\n", HostProbe.takeEvents(), "the action alone");
             HostProbe.installSlots();
         });
@@ -77,7 +75,7 @@ public final class SdkBridgeTest {
             HostRecorder.answerRewardsAtOnce(true);
             HostProbe.requestReward("auto");
             HostRecorder.answerRewardsAtOnce(null);
-            frame();
+            steps(1);
             Check.equal("rewardAd true 5\nreward auto\n", HostProbe.takeEvents(), "answered through rr");
         });
 
@@ -93,7 +91,7 @@ public final class SdkBridgeTest {
             other.join();
             Check.equal(4, HostProbe.pendingEngineClosures(), "four closures queued");
             Check.equal("", HostProbe.takeEvents(), "nothing ran before the frame");
-            frame();
+            steps(1);
             Check.equal("sns 1 true 0\nrewardAd true 6\nreward threaded\nsns 5 false 3\nrewardAd false 99\n",
                         HostProbe.takeEvents(), "in posting order");
             Check.equal(0, HostProbe.pendingEngineClosures(), "queue empty");
@@ -108,7 +106,7 @@ public final class SdkBridgeTest {
             SdkBridge.awd(3, "");
             SdkBridge.lar("rewards", true);
             SdkBridge.nd("{\"k\":\"" + TRICKY + "\"}");
-            frame();
+            steps(1);
             Check.equal("lb true false [a " + TRICKY + "] []\nsr -3 true [" + TRICKY + "]\n"
                     + "url 7 false [http://x/?q=1]\naws 1 [shown]\nawc 2 [clicked]\nawd 3 []\n"
                     + "lar [rewards] true\nnd [{\"k\":\"" + TRICKY + "\"}]\n", HostProbe.takeEvents(),
@@ -119,7 +117,7 @@ public final class SdkBridgeTest {
             HostProbe.clearSlots();
             SdkBridge.sns(1, true, 1);
             SdkBridge.nd("x");
-            frame();
+            steps(1);
             Check.equal("", HostProbe.takeEvents(), "nothing noted");
             Check.equal(0, HostProbe.pendingEngineClosures(), "the closures ran and did nothing");
             HostProbe.installSlots();
@@ -128,7 +126,7 @@ public final class SdkBridgeTest {
         Check.run("pv queues nothing", () -> {
             SdkBridge.pv();
             Check.equal(0, HostProbe.pendingEngineClosures(), "no closure queued");
-            frame();
+            steps(1);
             Check.equal("", HostProbe.takeEvents(), "no slot called");
         });
 

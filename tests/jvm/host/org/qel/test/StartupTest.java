@@ -59,7 +59,7 @@ public final class StartupTest {
         });
 
         Check.run("the launched application draws white", () -> {
-            for (int i = 0; i < 3; i++) EngineBridge.step(1f / 60);
+            steps(3);
             Check.equal("3", engineState().get("frames"), "three frames stepped");
             Check.equal(0xFFFFFFFF, DesktopEngine.readPixel(width / 2, height / 2), "centre pixel white");
             Check.equal(0xFFFFFFFF, DesktopEngine.readPixel(0, 0), "corner pixel white");
