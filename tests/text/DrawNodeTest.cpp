@@ -13,8 +13,6 @@ namespace {
 
 const Color4F kRed(1, 0, 0, 1), kGreen(0, 1, 0, 1), kBlue(0, 0, 1, 1), kWhite(1, 1, 1, 1);
 
-bool isBlack(Color4B c) { return c.r == 0 && c.g == 0 && c.b == 0; }
-
 #define EXPECT_PIXEL(frame, x, y, r_, g_, b_)                                                       \
     do {                                                                                            \
         Color4B c_ = (frame).at(x, y);                                                              \
