@@ -4,8 +4,8 @@
 # of tests) stay out.
 #
 # The third-party libraries come as prebuilt static modules from NDK_MODULE_PATH, one folder per
-# library, each with its own Android.mk: png, freetype, curl, ssl, crypto, tinyxml2; rapidjson is
-# header-only under the same path.
+# library, each with its own Android.mk: png, jpeg, freetype, curl, ssl, crypto, tinyxml2;
+# rapidjson is header-only under the same path.
 LOCAL_PATH := $(call my-dir)
 ROOT := $(LOCAL_PATH)/../..
 
@@ -25,11 +25,12 @@ LOCAL_SRC_FILES := $(SOURCES:$(LOCAL_PATH)/%=%)
 LOCAL_C_INCLUDES := $(ROOT) $(ROOT)/Classes $(ROOT)/Classes/qelCore
 LOCAL_CPPFLAGS := -std=c++17 -Wall -Wextra -fexceptions -frtti
 LOCAL_LDLIBS := -llog -landroid -lEGL -lGLESv2 -lOpenSLES -lz
-LOCAL_STATIC_LIBRARIES := png freetype curl ssl crypto tinyxml2
+LOCAL_STATIC_LIBRARIES := png jpeg freetype curl ssl crypto tinyxml2
 
 include $(BUILD_SHARED_LIBRARY)
 
 $(call import-module,png)
+$(call import-module,jpeg)
 $(call import-module,freetype)
 $(call import-module,curl)
 $(call import-module,openssl)

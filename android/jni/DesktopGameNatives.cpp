@@ -67,7 +67,7 @@ JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopGame_writeVideoFrame(JNIE
     std::unique_ptr<OffscreenFrame>& frame = videoFrame();
     if (!frame) return JNI_FALSE;
     frame->unbind();
-    const std::string file = path ? engine::jniToUtf8(env, path) : std::string();
+    const std::string file = engine::jniToUtf8(env, path);  // null: "", nothing written
     return !file.empty() && frame->writePng(file) ? JNI_TRUE : JNI_FALSE;
 }
 

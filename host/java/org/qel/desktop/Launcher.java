@@ -5,11 +5,13 @@ import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.HashMap;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.concurrent.locks.LockSupport;
+import java.util.stream.Stream;
 import org.qel.engine.EngineBridge;
 import org.qel.host.HostActivity;
 import org.qel.host.HostRecorder;
@@ -28,15 +30,16 @@ import org.qel.host.HostRecorder;
  * second where the display allows), with the mouse as a finger (Ctrl or Shift held at the press:
  * two mirrored fingers for pinching) and minimising as going to the background; the picture keeps
  * its saved progress. Without a display, or with --headless, it draws into an off-screen surface:
- * it opens the picture afresh (its saved grid and history deleted), colours it to completion by tapping its
- * tiles through the engine's touch glue, asks for a capture, pulls the timelapse frames through
- * {@code drawFrame} (as the phone's host does for its video encoder) into an off-screen 512 x 512
- * frame buffer, steps a fixed number of frames of 1/60 s, prints a short report and exits. The
- * capture and the frames are PNG files in the output folder (--output, default "output" in the
- * writable directory): {@code <save name>.png} and {@code <save name>-timelapse/frame_0001.png} on. A colour is selected through the host activity's
- * {@code setClickColor}, which selects the first unfinished colour in the colouring HUD; each tap
- * is a touch that begins and ends at the centre of an open tile of that colour. When the first tap
- * colours nothing (the picture takes no taps) the run stops colouring and says so.
+ * it opens the picture afresh (its saved grid and history deleted), colours it to completion by
+ * tapping its tiles through the engine's touch glue, asks for a capture, pulls the timelapse frames
+ * through {@code drawFrame} (as the phone's host does for its video encoder) into an off-screen
+ * 512 x 512 frame buffer, steps a fixed number of frames of 1/60 s, prints a short report and
+ * exits. The capture and the frames are PNG files in the output folder (--output, default "output"
+ * in the writable directory): {@code <save name>.png} and
+ * {@code <save name>-timelapse/frame_0001.png} on. A colour is selected through the host
+ * activity's {@code setClickColor}, which selects the first unfinished colour in the colouring HUD;
+ * each tap is a touch that begins and ends at the centre of an open tile of that colour. When the
+ * first tap colours nothing (the picture takes no taps) the run stops colouring and says so.
  *
  * <p>The desktop has no advertising: a rewarded video is always ready and counts as watched at
  * once (answered through SdkBridge.rr). Every call the library makes into the host is recorded
@@ -186,8 +189,8 @@ public final class Launcher {
             line(sb, "host calls", hostCalls == null || hostCalls.isEmpty() ? "none" : String.valueOf(hostCalls.size()));
             if (hostCalls != null) {
                 // One line per host method, in the order first called: how often, and the last call.
-                Map<String, int[]> counts = new java.util.LinkedHashMap<>();
-                Map<String, String> last = new java.util.HashMap<>();
+                Map<String, int[]> counts = new LinkedHashMap<>();
+                Map<String, String> last = new HashMap<>();
                 for (HostRecorder.Call call : hostCalls) {
                     String method = call.owner + "." + call.method;
                     counts.computeIfAbsent(method, k -> new int[1])[0]++;
@@ -484,7 +487,7 @@ public final class Launcher {
     static void writeTimelapse(Report report, Path folder) {
         try {
             Files.createDirectories(folder);
-            try (java.util.stream.Stream<Path> old = Files.list(folder)) {
+            try (Stream<Path> old = Files.list(folder)) {
                 for (Path p : (Iterable<Path>) old::iterator) {
                     String name = p.getFileName().toString();
                     if (name.startsWith("frame_") && name.endsWith(".png")) Files.delete(p);
