@@ -251,7 +251,6 @@ protected:
     // State.
     ParticleData particleData_;
     int totalParticles_ = 0;
-    int allocatedParticles_ = 0;
     int particleCount_ = 0;
     float emitCounter_ = 0;
     float elapsed_ = 0;
