@@ -148,7 +148,7 @@ void SpriteBatchNode::spriteChanged(BatchSprite* sprite) {
 void SpriteBatchNode::setTexture(Texture2D* texture) {
     if (!texture) return;
     texture_ = texture;
-    blend_ = texture->hasPremultipliedAlpha() ? BlendFunc::premultiplied() : BlendFunc::alphaNonPremultiplied();
+    blend_ = texture->preferredBlendFunc();
 }
 
 void SpriteBatchNode::setGLProgramState(GLProgramState* state) {
