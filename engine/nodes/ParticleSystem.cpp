@@ -99,9 +99,7 @@ void ParticleData::copyParticle(int to, int from) {
 
 ParticleSystem::ParticleSystem() = default;
 
-ParticleSystem::~ParticleSystem() {
-    if (texture_) texture_->release();
-}
+ParticleSystem::~ParticleSystem() = default;
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     ParticleSystem* system = new ParticleSystem();
@@ -254,9 +252,7 @@ bool ParticleSystem::loadTexture(const ValueMap& dict, const std::string& dirnam
 // --- texture and blending -----------------------------------------------------------------------
 
 void ParticleSystem::setTexture(Texture2D* texture) {
-    if (texture == texture_) return;
-    if (texture) texture->retain();
-    if (texture_) texture_->release();
+    if (texture == texture_.get()) return;
     texture_ = texture;
     updateBlendFunc();
 }
