@@ -17,8 +17,12 @@ namespace {
 // three commands of each node run in queue order.
 int g_layer = -1;
 
-// The stencil state in force before a clipping node, put back after its children.
-struct StencilState {
+}  // namespace
+
+// The stencil state in force before the node's stencil is drawn, put back after its children.
+// The node's three custom commands of a frame run one after another, so one saved state per node
+// serves every frame without an allocation.
+struct ClippingNode::StencilState {
     bool clipping = false;  // false: no stencil bit left, children are drawn unclipped
     GLboolean enabled = GL_FALSE;
     GLint writeMask = 0, func = GL_ALWAYS, ref = 0, valueMask = 0, fail = GL_KEEP, depthFail = GL_KEEP,
@@ -26,15 +30,19 @@ struct StencilState {
     GLboolean depthWriteMask = GL_TRUE;
     GLboolean colorMask[4] = {GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE};
     int layer = 0;
+
+    void beforeStencil(bool inverted);
+    void afterStencil();
+    void afterChildren();
 };
 
-void beforeStencil(StencilState& s, bool inverted) {
+void ClippingNode::StencilState::beforeStencil(bool inverted) {
     GLint bits = 0;
     glGetIntegerv(GL_STENCIL_BITS, &bits);
-    s.layer = ++g_layer;
-    s.clipping = s.layer < bits && s.layer < 8;
-    glGetBooleanv(GL_COLOR_WRITEMASK, s.colorMask);
-    if (!s.clipping) {
+    layer = ++g_layer;
+    clipping = layer < bits && layer < 8;
+    glGetBooleanv(GL_COLOR_WRITEMASK, colorMask);
+    if (!clipping) {
         static bool warned = false;
         if (!warned) {
             log("ClippingNode: no stencil bit left (%d bits); drawing unclipped", int(bits));
@@ -44,17 +52,17 @@ void beforeStencil(StencilState& s, bool inverted) {
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         return;
     }
-    s.enabled = glIsEnabled(GL_STENCIL_TEST);
-    glGetIntegerv(GL_STENCIL_WRITEMASK, &s.writeMask);
-    glGetIntegerv(GL_STENCIL_FUNC, &s.func);
-    glGetIntegerv(GL_STENCIL_REF, &s.ref);
-    glGetIntegerv(GL_STENCIL_VALUE_MASK, &s.valueMask);
-    glGetIntegerv(GL_STENCIL_FAIL, &s.fail);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &s.depthFail);
-    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &s.depthPass);
-    glGetBooleanv(GL_DEPTH_WRITEMASK, &s.depthWriteMask);
+    enabled = glIsEnabled(GL_STENCIL_TEST);
+    glGetIntegerv(GL_STENCIL_WRITEMASK, &writeMask);
+    glGetIntegerv(GL_STENCIL_FUNC, &func);
+    glGetIntegerv(GL_STENCIL_REF, &ref);
+    glGetIntegerv(GL_STENCIL_VALUE_MASK, &valueMask);
+    glGetIntegerv(GL_STENCIL_FAIL, &fail);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_FAIL, &depthFail);
+    glGetIntegerv(GL_STENCIL_PASS_DEPTH_PASS, &depthPass);
+    glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWriteMask);
 
-    GLuint mask = 1u << s.layer;
+    GLuint mask = 1u << layer;
     glEnable(GL_STENCIL_TEST);
     glStencilMask(mask);
     // This node's bit starts as "drawable" when inverted, "hidden" otherwise.
@@ -66,29 +74,27 @@ void beforeStencil(StencilState& s, bool inverted) {
     glStencilOp(inverted ? GL_ZERO : GL_REPLACE, GL_KEEP, GL_KEEP);
 }
 
-void afterStencil(StencilState& s) {
-    if (!s.clipping) {
-        glColorMask(s.colorMask[0], s.colorMask[1], s.colorMask[2], s.colorMask[3]);
+void ClippingNode::StencilState::afterStencil() {
+    if (!clipping) {
+        glColorMask(colorMask[0], colorMask[1], colorMask[2], colorMask[3]);
         return;
     }
-    glDepthMask(s.depthWriteMask);
+    glDepthMask(depthWriteMask);
     // Children draw where this bit and every outer clipping node's bit are set.
-    GLuint mask = 1u << s.layer;
+    GLuint mask = 1u << layer;
     GLuint upToHere = mask | (mask - 1);
     glStencilFunc(GL_EQUAL, GLint(upToHere), upToHere);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
 }
 
-void afterChildren(StencilState& s) {
+void ClippingNode::StencilState::afterChildren() {
     --g_layer;
-    if (!s.clipping) return;
-    glStencilFunc(GLenum(s.func), s.ref, GLuint(s.valueMask));
-    glStencilOp(GLenum(s.fail), GLenum(s.depthFail), GLenum(s.depthPass));
-    glStencilMask(GLuint(s.writeMask));
-    if (!s.enabled) glDisable(GL_STENCIL_TEST);
+    if (!clipping) return;
+    glStencilFunc(GLenum(func), ref, GLuint(valueMask));
+    glStencilOp(GLenum(fail), GLenum(depthFail), GLenum(depthPass));
+    glStencilMask(GLuint(writeMask));
+    if (!enabled) glDisable(GL_STENCIL_TEST);
 }
-
-}  // namespace
 
 ClippingNode* ClippingNode::create() { return createWithInit<ClippingNode>(); }
 
@@ -141,18 +147,20 @@ void ClippingNode::visit(Renderer* renderer, const Mat4& parentTransform, uint32
         return;
     }
     uint32_t flags = processParentFlags(parentTransform, parentFlags);
-    auto state = std::make_shared<StencilState>();
+    if (!stencilState_) stencilState_ = std::make_unique<StencilState>();
+    // The commands are drawn while the scene still holds the node, so they may point at its state.
+    StencilState* state = stencilState_.get();
     bool inverted = inverted_;
-    renderer->addCustom([state, inverted] { beforeStencil(*state, inverted); });
+    renderer->addCustom([state, inverted] { state->beforeStencil(inverted); });
     if (alphaThreshold_ < 1.0f && alphaTestState_) applyAlphaTest(stencil_.get());
     stencil_->visit(renderer, modelViewTransform_, flags);
-    renderer->addCustom([state] { afterStencil(*state); });
+    renderer->addCustom([state] { state->afterStencil(); });
 
     sortAllChildren();
     visitChildren(renderer, modelViewTransform_, flags, true);
     draw(renderer, modelViewTransform_, flags);
     visitChildren(renderer, modelViewTransform_, flags, false);
-    renderer->addCustom([state] { afterChildren(*state); });
+    renderer->addCustom([state] { state->afterChildren(); });
 }
 
 void ClippingNode::onEnter() {

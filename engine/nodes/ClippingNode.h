@@ -7,6 +7,8 @@
 // only their texels with alpha above the threshold count; at 1 (the default) every fragment the
 // stencil draws counts. A clipping node without a (visible) stencil shows nothing, or everything
 // when inverted. Without stencil bits, or past the last bit, the children are drawn unclipped.
+#include <memory>
+
 #include "engine/base/Ref.h"
 #include "engine/core/Node.h"
 #include "engine/render/GLProgramState.h"
@@ -41,12 +43,14 @@ protected:
     ~ClippingNode() override;
 
 private:
+    struct StencilState;
     void applyAlphaTest(Node* node);
 
     RefPtr<Node> stencil_;
     float alphaThreshold_ = 1.0f;
     bool inverted_ = false;
     RefPtr<GLProgramState> alphaTestState_;
+    std::unique_ptr<StencilState> stencilState_;  // saved GL stencil state while its commands draw
 };
 
 }  // namespace engine

@@ -99,9 +99,7 @@ void ParticleData::copyParticle(int to, int from) {
 
 ParticleSystem::ParticleSystem() = default;
 
-ParticleSystem::~ParticleSystem() {
-    if (texture_) texture_->release();
-}
+ParticleSystem::~ParticleSystem() = default;
 
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     ParticleSystem* system = new ParticleSystem();
@@ -120,7 +118,7 @@ bool ParticleSystem::initWithTotalParticles(int numberOfParticles) {
     if (!Node::init()) return false;
     particleData_.release();
     if (!particleData_.init(numberOfParticles)) return false;
-    totalParticles_ = allocatedParticles_ = numberOfParticles;
+    totalParticles_ = numberOfParticles;
     particleCount_ = 0;
     isActive_ = true;
     positionType_ = PositionType::FREE;
@@ -254,9 +252,7 @@ bool ParticleSystem::loadTexture(const ValueMap& dict, const std::string& dirnam
 // --- texture and blending -----------------------------------------------------------------------
 
 void ParticleSystem::setTexture(Texture2D* texture) {
-    if (texture == texture_) return;
-    if (texture) texture->retain();
-    if (texture_) texture_->release();
+    if (texture == texture_.get()) return;
     texture_ = texture;
     updateBlendFunc();
 }
@@ -296,12 +292,11 @@ void ParticleSystem::setBlendAdditive(bool additive) {
 
 bool ParticleSystem::setTotalParticles(int total) {
     if (total < 1 || total > kMaxParticles) return false;
-    if (total > allocatedParticles_) {
+    if (total > particleData_.capacity) {
         ParticleData grown;
         if (!grown.init(total)) return false;
         particleData_.release();
         particleData_ = std::move(grown);
-        allocatedParticles_ = total;
     }
     totalParticles_ = total;
     emissionRate_ = life_ > 0 ? float(totalParticles_) / life_ : 0.0f;
@@ -343,7 +338,7 @@ Vec2 ParticleSystem::emissionReference() const {
 }
 
 void ParticleSystem::addParticles(int count) {
-    const int room = std::min(totalParticles_, allocatedParticles_) - particleCount_;
+    const int room = std::min(totalParticles_, particleData_.capacity) - particleCount_;
     count = std::min(count, room);
     if (count <= 0) return;
     emissionReference_ = emissionReference();  // one world transform per call, not per particle
@@ -410,7 +405,7 @@ void ParticleSystem::update(float dt) {
     if (!(dt >= 0)) dt = 0;  // a NaN or negative step changes nothing
     if (isActive_ && emissionRate_ > 0) {
         const float rate = 1.0f / emissionRate_;
-        const int capacity = std::min(totalParticles_, allocatedParticles_);
+        const int capacity = std::min(totalParticles_, particleData_.capacity);
         if (particleCount_ < capacity) {
             emitCounter_ += dt;
             if (emitCounter_ < 0) emitCounter_ = 0;

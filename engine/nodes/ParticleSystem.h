@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Ref.h"
 #include "engine/base/Value.h"
 #include "engine/core/Node.h"
 
@@ -196,7 +197,7 @@ public:
 
     // Texture and blending. Setting a texture keeps a reference and adapts the blend function to
     // its alpha (see updateBlendFunc).
-    Texture2D* getTexture() const { return texture_; }
+    Texture2D* getTexture() const { return texture_.get(); }
     virtual void setTexture(Texture2D* texture);
     const BlendFunc& getBlendFunc() const { return blendFunc_; }
     void setBlendFunc(const BlendFunc& blend);
@@ -244,14 +245,13 @@ protected:
     float startRadius_ = 0, startRadiusVar_ = 0, endRadius_ = 0, endRadiusVar_ = 0;
     float rotatePerSecond_ = 0, rotatePerSecondVar_ = 0;
     float yCoordFlipped_ = 1;
-    Texture2D* texture_ = nullptr;  // retained
+    RefPtr<Texture2D> texture_;
     BlendFunc blendFunc_ = BlendFunc::premultiplied();
     bool opacityModifyRGB_ = false;
 
     // State.
     ParticleData particleData_;
     int totalParticles_ = 0;
-    int allocatedParticles_ = 0;
     int particleCount_ = 0;
     float emitCounter_ = 0;
     float elapsed_ = 0;

@@ -138,7 +138,7 @@ void ParticleSystemQuad::updateParticleQuads() {
 void ParticleSystemQuad::draw(Renderer* renderer, const Mat4& transform, uint32_t /*flags*/) {
     if (particleCount_ <= 0 || !texture_ || !renderer || !programState_) return;
     if (quadsDirty_) updateParticleQuads();
-    const DrawState state{texture_, programState_.get(), blendFunc_};
+    const DrawState state{texture_.get(), programState_.get(), blendFunc_};
     renderer->addQuads(state, quads_.data(), size_t(particleCount_), transform);
 }
 

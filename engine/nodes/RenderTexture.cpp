@@ -3,7 +3,7 @@
 #include <GLES2/gl2.h>
 #include <GLES2/gl2ext.h>
 
-#include <cstring>
+#include <algorithm>
 #include <memory>
 
 #include "engine/base/Log.h"
@@ -17,16 +17,6 @@
 
 namespace engine {
 namespace {
-
-bool hasExtension(const char* name) {
-    const char* list = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    if (!list) return false;
-    size_t len = std::strlen(name);
-    for (const char* p = list; (p = std::strstr(p, name)) != nullptr; p += len) {
-        if ((p == list || p[-1] == ' ') && (p[len] == ' ' || p[len] == '\0')) return true;
-    }
-    return false;
-}
 
 // Frame buffer binding and viewport a group replaced, put back at its end.
 struct SavedTarget {
@@ -60,7 +50,7 @@ bool RenderTexture::initWithSize(int width, int height, PixelFormat format, Dept
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_->name(), 0);
     if (depthStencil == DepthStencil::Depth24Stencil8) {
         hasDepthStencil_ = true;
-        if (hasExtension("GL_OES_packed_depth_stencil")) {
+        if (gl::supportsPackedDepthStencil()) {
             glGenRenderbuffers(1, &depthStencil_[0]);
             glBindRenderbuffer(GL_RENDERBUFFER, depthStencil_[0]);
             glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);

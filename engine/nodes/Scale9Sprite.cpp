@@ -50,7 +50,7 @@ bool Scale9Sprite::initWithTexture(Texture2D* texture, const Rect& rect, const R
     programState_ = GLProgramState::createWithProgramName(ProgramName::PositionTextureColor);
     if (!programState_) return false;
     texture_ = texture;
-    blend_ = texture->hasPremultipliedAlpha() ? BlendFunc::premultiplied() : BlendFunc::alphaNonPremultiplied();
+    blend_ = texture->preferredBlendFunc();
     const Size whole = texture->getContentSize();
     Rect r = rect.size.width > 0 && rect.size.height > 0 ? rect : Rect(Vec2(), whole);
     // Keep the rectangle on the texture.

@@ -54,7 +54,7 @@ bool Sprite::initWithTexture(Texture2D* texture) {
 bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect) {
     if (!texture) return false;
     texture_ = texture;
-    blend_ = texture->hasPremultipliedAlpha() ? BlendFunc::premultiplied() : BlendFunc::alphaNonPremultiplied();
+    blend_ = texture->preferredBlendFunc();
     setTextureRect(rect);
     updateColor();
     return true;
@@ -65,7 +65,7 @@ void Sprite::setTexture(Texture2D* texture) {
     bool hadTexture = texture_.get() != nullptr;
     texture_ = texture;
     if (texture) {
-        blend_ = texture->hasPremultipliedAlpha() ? BlendFunc::premultiplied() : BlendFunc::alphaNonPremultiplied();
+        blend_ = texture->preferredBlendFunc();
     }
     if (texture && !hadTexture && rect_.size == Size()) {
         setTextureRect(Rect(Vec2(), texture->getContentSize()));

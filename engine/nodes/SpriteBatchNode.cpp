@@ -90,9 +90,9 @@ BatchSprite* SpriteBatchNode::addSprite(const Rect& rect) {
         index = freeSlots_.back();
         freeSlots_.pop_back();
     } else {
-        index = slotCount_++;
+        index = uint32_t(sprites_.size());
         sprites_.emplace_back();
-        if (slotCount_ > capacity_) capacity_ = std::max<size_t>(slotCount_, capacity_ + capacity_ / 2);
+        if (sprites_.size() > capacity_) capacity_ = std::max(sprites_.size(), capacity_ + capacity_ / 2);
     }
     BatchSprite& sprite = sprites_[index];
     bool wasDirty = (sprite.flags_ & BatchSprite::kDirty) != 0;
@@ -109,7 +109,7 @@ BatchSprite* SpriteBatchNode::addSprite(const Rect& rect) {
 }
 
 void SpriteBatchNode::removeSprite(BatchSprite* sprite) {
-    if (!sprite || sprite->batch_ != this || sprite->index_ >= slotCount_ ||
+    if (!sprite || sprite->batch_ != this || sprite->index_ >= sprites_.size() ||
         &sprites_[sprite->index_] != sprite || (sprite->flags_ & BatchSprite::kRemoved)) {
         return;
     }
@@ -120,14 +120,13 @@ void SpriteBatchNode::removeSprite(BatchSprite* sprite) {
 
 void SpriteBatchNode::removeAllSprites() {
     sprites_.clear();
-    slotCount_ = 0;
     freeSlots_.clear();
     dirty_.clear();
     allDirty_ = true;
 }
 
 BatchSprite* SpriteBatchNode::getSpriteAt(size_t slot) const {
-    if (slot >= slotCount_) return nullptr;
+    if (slot >= sprites_.size()) return nullptr;
     BatchSprite& sprite = const_cast<BatchSprite&>(sprites_[slot]);
     return (sprite.flags_ & BatchSprite::kRemoved) ? nullptr : &sprite;
 }
@@ -138,7 +137,7 @@ void SpriteBatchNode::spriteChanged(BatchSprite* sprite) {
     dirty_.push_back(sprite->index_);
     // Past an eighth of the sprites one whole upload is cheaper than sorting ranges; the list
     // stops growing there too.
-    if (dirty_.size() > std::max<size_t>(256, slotCount_ / 8)) {
+    if (dirty_.size() > std::max<size_t>(256, sprites_.size() / 8)) {
         allDirty_ = true;
         dirty_.clear();
     }
@@ -149,7 +148,7 @@ void SpriteBatchNode::spriteChanged(BatchSprite* sprite) {
 void SpriteBatchNode::setTexture(Texture2D* texture) {
     if (!texture) return;
     texture_ = texture;
-    blend_ = texture->hasPremultipliedAlpha() ? BlendFunc::premultiplied() : BlendFunc::alphaNonPremultiplied();
+    blend_ = texture->preferredBlendFunc();
 }
 
 void SpriteBatchNode::setGLProgramState(GLProgramState* state) {
@@ -171,7 +170,7 @@ void SpriteBatchNode::forgetGLObjects() {
 bool SpriteBatchNode::ensureBuffer() {
     if (!gl::hasCurrentContext()) return false;
     GLStateCache& cache = GLStateCache::instance();
-    uint32_t needed = uint32_t(std::max<size_t>(capacity_, slotCount_));
+    uint32_t needed = uint32_t(std::max(capacity_, sprites_.size()));
     if (buffer_ == 0) glGenBuffers(1, &buffer_);
     if (buffer_ == 0) return false;
     if (bufferCapacity_ < needed) {
@@ -257,7 +256,7 @@ void SpriteBatchNode::updateBuffer() {
     lastUploadedQuads_ = 0;
     if (!ensureBuffer()) return;
     if (allDirty_) {
-        uploadRange(0, slotCount_);
+        uploadRange(0, uint32_t(sprites_.size()));
         allDirty_ = false;
         dirty_.clear();
     } else if (!dirty_.empty()) {
@@ -284,13 +283,13 @@ void SpriteBatchNode::updateBuffer() {
 void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || !programState_) return;
     updateBuffer();
-    if (buffer_ == 0 || slotCount_ == 0) return;
+    if (buffer_ == 0 || sprites_.empty()) return;
     BufferQuadsCommand command;
     command.state = DrawState{texture_.get(), programState_.get(), blend_};
     command.vertexBuffer = buffer_;
     command.layout = vertexLayout();
     command.firstQuad = 0;
-    command.quadCount = slotCount_;
+    command.quadCount = uint32_t(sprites_.size());
     command.transform = transform;
     Color3B c = isCascadeColorEnabled() ? getDisplayedColor() : Color3B::white();
     float a = isCascadeOpacityEnabled() ? getDisplayedOpacity() / 255.0f : 1.0f;

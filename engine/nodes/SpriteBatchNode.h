@@ -121,8 +121,8 @@ public:
     void removeSprite(BatchSprite* sprite);
     void removeAllSprites();
     // Slots in use or free (quads drawn); sprites alive.
-    size_t getSlotCount() const { return slotCount_; }
-    size_t getSpriteCount() const { return slotCount_ - freeSlots_.size(); }
+    size_t getSlotCount() const { return sprites_.size(); }
+    size_t getSpriteCount() const { return sprites_.size() - freeSlots_.size(); }
     size_t getCapacity() const { return capacity_; }
     // Sprite of a slot, null for a free slot or past the end.
     BatchSprite* getSpriteAt(size_t slot) const;
@@ -167,9 +167,9 @@ private:
     RefPtr<GLProgramState> programState_;
     BlendFunc blend_ = BlendFunc::premultiplied();
 
-    // A deque keeps every sprite at its address while more are added.
+    // One entry per slot, free ones included; a deque keeps every sprite at its address while
+    // more are added.
     std::deque<BatchSprite> sprites_;
-    uint32_t slotCount_ = 0;
     size_t capacity_ = 0;
     std::vector<uint32_t> freeSlots_;
     // Slots changed since the last update, unless allDirty_ says everything is.

@@ -14,6 +14,7 @@ struct Capabilities {
     EGLContext context = EGL_NO_CONTEXT;
     bool uintIndices = false;
     bool vertexArrays = false;
+    bool packedDepthStencil = false;
     int maxTextureSize = 0;
     PFNGLGENVERTEXARRAYSOESPROC genVertexArrays = nullptr;
     PFNGLBINDVERTEXARRAYOESPROC bindVertexArray = nullptr;
@@ -41,6 +42,7 @@ const Capabilities& caps() {
     if (current == EGL_NO_CONTEXT) return c;
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     c.uintIndices = hasExtension(ext, "GL_OES_element_index_uint");
+    c.packedDepthStencil = hasExtension(ext, "GL_OES_packed_depth_stencil");
     if (hasExtension(ext, "GL_OES_vertex_array_object")) {
         c.genVertexArrays =
             reinterpret_cast<PFNGLGENVERTEXARRAYSOESPROC>(eglGetProcAddress("glGenVertexArraysOES"));
@@ -61,6 +63,7 @@ const Capabilities& caps() {
 bool hasCurrentContext() { return eglGetCurrentContext() != EGL_NO_CONTEXT; }
 bool supportsUintIndices() { return caps().uintIndices; }
 bool supportsVertexArrayObjects() { return caps().vertexArrays; }
+bool supportsPackedDepthStencil() { return caps().packedDepthStencil; }
 int maxTextureSize() { return caps().maxTextureSize; }
 
 void genVertexArrays(int count, unsigned* arrays) {

@@ -14,6 +14,8 @@ bool hasCurrentContext();
 bool supportsUintIndices();
 // GL_OES_vertex_array_object: vertex array objects through the functions below.
 bool supportsVertexArrayObjects();
+// GL_OES_packed_depth_stencil: one render buffer holding 24-bit depth and 8-bit stencil.
+bool supportsPackedDepthStencil();
 // Texture side limit of the context (0 without a context).
 int maxTextureSize();
 

@@ -105,7 +105,6 @@ Renderer::~Renderer() {
 
 void Renderer::beginFrame(const Color4F& clearColour, const Mat4& projection) {
     inFrame_ = true;
-    frameProjection_ = projection;
     projections_.assign(1, projection);
     if (!gl::hasCurrentContext()) return;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -312,7 +311,6 @@ void Renderer::drawPending() {
         isDrawing_ = true;
         GLStateCache::instance().invalidate();
         projections_.resize(1);
-        passWideIndices_ = pass.wideIndices;
         uploadFrameGeometry(pass);
         drawQueue(pass, 0);
         isDrawing_ = false;
@@ -392,7 +390,8 @@ void Renderer::drawGeometry(const Item& item) {
     cache.bindArrayBuffer(frameVertexBuffer_);
     cache.bindElementBuffer(frameIndexBuffer_);
     setVertexPointers(VertexLayout::textured(), size_t(item.firstVertex) * sizeof(TexturedVertex));
-    bool wide = passWideIndices_;
+    // Geometry items are only drawn from the pass being drawn.
+    bool wide = drawing_.wideIndices;
     size_t indexSize = wide ? sizeof(uint32_t) : sizeof(uint16_t);
     glDrawElements(GL_TRIANGLES, GLsizei(item.indexCount), wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                    reinterpret_cast<const void*>(size_t(item.firstIndex) * indexSize));
@@ -400,12 +399,12 @@ void Renderer::drawGeometry(const Item& item) {
     stats_.vertices += item.vertexCount;
 }
 
-bool Renderer::ensureQuadIndices(uint32_t quads, bool wide) {
+void Renderer::ensureQuadIndices(uint32_t quads, bool wide) {
     if (!wide) quads = std::min(quads, kShortIndexQuads);
     GLStateCache& cache = GLStateCache::instance();
     if (quadIndexBuffer_ != 0 && quadIndexCapacity_ >= quads && quadIndicesUint_ == wide) {
         cache.bindElementBuffer(quadIndexBuffer_);
-        return true;
+        return;
     }
     // Grow in steps so a batch that gains sprites does not rebuild the indices every frame.
     uint32_t capacity = std::max<uint32_t>(quads, 1024);
@@ -434,7 +433,6 @@ bool Renderer::ensureQuadIndices(uint32_t quads, bool wide) {
     }
     quadIndexCapacity_ = capacity;
     quadIndicesUint_ = wide;
-    return true;
 }
 
 void Renderer::drawBuffer(const Item& item, const BufferQuadsCommand& command) {

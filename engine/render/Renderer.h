@@ -166,18 +166,17 @@ private:
     void drawGeometry(const Item& item);
     void drawBuffer(const Item& item, const BufferQuadsCommand& command);
     void restoreAfterForeignGL();
-    bool ensureQuadIndices(uint32_t quads, bool wide);
+    // Binds the shared quad index buffer, grown or rebuilt when it cannot serve `quads` quads of that width.
+    void ensureQuadIndices(uint32_t quads, bool wide);
     void uploadFrameGeometry(const Pending& pass);
 
     Pending pending_;
     Pending drawing_;
     std::vector<uint32_t> queueStack_{0};
     std::vector<Mat4> projections_{Mat4()};
-    Mat4 frameProjection_;
     bool inFrame_ = false;
     bool isDrawing_ = false;
     bool forceShortIndices_ = false;
-    bool passWideIndices_ = false;
     int viewport_[4] = {0, 0, 0, 0};
 
     // GL objects, made on first use with a context.

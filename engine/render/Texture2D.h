@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 
@@ -52,6 +53,11 @@ public:
     Size getContentSize() const { return Size(float(width_), float(height_)); }
     PixelFormat getPixelFormat() const { return format_; }
     bool hasPremultipliedAlpha() const { return premultiplied_; }
+    // The blend function drawing the texture wants: premultiplied() for premultiplied alpha, else
+    // alphaNonPremultiplied().
+    BlendFunc preferredBlendFunc() const {
+        return premultiplied_ ? BlendFunc::premultiplied() : BlendFunc::alphaNonPremultiplied();
+    }
     // Changes on every (re)initialisation, so users of texture coordinates can notice a new size.
     uint32_t generation() const { return generation_; }
 
