@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "engine/base/Math.h"
 #include "engine/storage/Settings.h"
 #include "shell/QelSDK.h"
 #include "shell/SceneGlobals.h"
@@ -28,13 +29,6 @@ const int kReportedUse = 10;
 const char* kTenthUseEvent = "color_bomb_10";
 
 std::string weekScoreKey(int offset) { return "_week_" + currentWeekKey(offset); }
-
-// Totals stop at the ends of the int range instead of wrapping.
-int saturated(long long value) {
-    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (value < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(value);
-}
 
 }  // namespace
 
@@ -66,13 +60,13 @@ int GameDataManager::getWeekScore() {
 void GameDataManager::setWeekScore_(int score) {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     const std::string key = weekScoreKey(0);
-    settings->setIntegerForKey(key, saturated(static_cast<long long>(settings->getIntegerForKey(key, 0)) + score));
+    settings->setIntegerForKey(key, engine::saturatedInt(static_cast<long long>(settings->getIntegerForKey(key, 0)) + score));
 }
 
 void GameDataManager::setGold(const std::string& saveName, int award, bool doubled) {
-    kv->set<int>(saveName, saturated(doubled ? 2LL * award : award));
+    kv->set<int>(saveName, engine::saturatedInt(doubled ? 2LL * award : award));
     kv->set<bool>(saveName + "double", doubled);
-    gold = saturated(static_cast<long long>(gold) + award);
+    gold = engine::saturatedInt(static_cast<long long>(gold) + award);
     kv->set<int>(kGoldKey, gold);
 }
 
@@ -95,8 +89,8 @@ void GameDataManager::receiveGifts(const std::vector<std::pair<int, int>>& gifts
     for (const auto& [item, count] : gifts) {
         // The host's counts are outside input: nothing negative is taken away, nothing wraps.
         if (count <= 0) continue;
-        if (item == kWandItem) wandCount = saturated(static_cast<long long>(wandCount) + count);
-        else if (item == kBombItem) bombCount = saturated(static_cast<long long>(bombCount) + count);
+        if (item == kWandItem) wandCount = engine::saturatedInt(static_cast<long long>(wandCount) + count);
+        else if (item == kBombItem) bombCount = engine::saturatedInt(static_cast<long long>(bombCount) + count);
     }
     saveData();
     if (animate && mainForm) mainForm->receiveGift(gifts);

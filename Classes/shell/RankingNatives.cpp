@@ -1,7 +1,6 @@
 #include "shell/RankingNatives.h"
 
-#include <limits>
-
+#include "engine/base/Math.h"
 #include "engine/storage/Settings.h"
 #include "shell/GameDataManager.h"
 
@@ -19,14 +18,6 @@ int storedInt(const char* key) {
     return settings()->getIntegerForKey(key, 0);
 }
 
-// Totals stop at the ends of the int range instead of wrapping.
-int saturatedSum(int a, int b) {
-    const long long sum = static_cast<long long>(a) + b;
-    if (sum > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    if (sum < std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    return static_cast<int>(sum);
-}
-
 }  // namespace
 
 void initTileMap() {}
@@ -36,7 +27,7 @@ void fristScore(int score) {
     if (settings()->getBoolForKey(kCarriedOverKey, false)) return;
     settings()->setBoolForKey(kCarriedOverKey, true);
     data->setWeekScore_(score);
-    settings()->setIntegerForKey(kAllTimeScoreKey, saturatedSum(settings()->getIntegerForKey(kAllTimeScoreKey, 0), score));
+    settings()->setIntegerForKey(kAllTimeScoreKey, engine::saturatedInt(static_cast<long long>(settings()->getIntegerForKey(kAllTimeScoreKey, 0)) + score));
 }
 
 int weekRank() { return storedInt(kWeekRankKey); }

@@ -5,34 +5,27 @@
 // A colouring step touches only its own place: a few sprites of that tile (a few bytes of vertex
 // data each), one entry of each count map and one history record. Nothing here walks the grid,
 // except the highlight of a colour (which walks that colour's own place list) and the error finder.
-#include <climits>
 
 #include "engine/actions/ActionTween.h"
 #include "engine/base/Clock.h"
+#include "engine/base/Math.h"
 #include "engine/platform/JavaBridge.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
 #include "shell/FindExternInterface.h"
+#include "shell/FindTools.h"
 #include "shell/GameDataManager.h"
 #include "shell/HostClasses.h"
+#include "shell/RankingNatives.h"
 #include "tile/GameMainScene.h"
 #include "tile/MainForm.h"
 
 namespace {
 
-const char* kAllTimeScoreKey = "_All_";
-const char* kFindFolder = "_QEL_FINDSCENE";
 const char* kNoErrorToast = "Congratulations, No error";
 // The error finder's zoom runs on the base layer under this tag, so a new search replaces it.
 const int kErrorZoomTag = 0x45525a;  // "ERZ"
 const float kErrorZoomSeconds = 0.3f;
-
-int saturatedAdd(int a, long long b) {
-    const long long sum = static_cast<long long>(a) + b;
-    if (sum > INT_MAX) return INT_MAX;
-    if (sum < INT_MIN) return INT_MIN;
-    return static_cast<int>(sum);
-}
 
 int countOr0(const std::unordered_map<int, int>& counts, int key) {
     auto it = counts.find(key);
@@ -217,14 +210,14 @@ void GameMainScene::reportData_(int k, bool boosterUsed) {
         drawingStart = now;
         drawingBase = settings->getIntegerForKey(timeKey, 0);
     }
-    settings->setIntegerForKey(timeKey, saturatedAdd(drawingBase, static_cast<long long>(now) - drawingStart));
+    settings->setIntegerForKey(timeKey, engine::saturatedInt(static_cast<long long>(drawingBase) + (static_cast<long long>(now) - drawingStart)));
 
     if (complete) {
         // The score totals count a picture once per save name.
         if (!settings->getBoolForKey(saveName, false)) {
             settings->setBoolForKey(saveName, true);
             qel::GameDataManager::getInstance()->setWeekScore_(tileCount);
-            settings->setIntegerForKey(kAllTimeScoreKey, saturatedAdd(settings->getIntegerForKey(kAllTimeScoreKey, 0), tileCount));
+            settings->setIntegerForKey(qel::ranking::kAllTimeScoreKey, engine::saturatedInt(static_cast<long long>(settings->getIntegerForKey(qel::ranking::kAllTimeScoreKey, 0)) + tileCount));
         }
         settings->setIntegerForKey(saveName + "_imgScore", tileCount);
     }
@@ -242,7 +235,7 @@ void GameMainScene::reportData_(int k, bool boosterUsed) {
     find->progress = progress;
     if (complete) {
         engine::FileUtils* files = engine::FileUtils::getInstance();
-        const std::string folder = files->getWritablePath() + kFindFolder;
+        const std::string folder = files->getWritablePath() + FindTools::kFindFolder;
         if (!files->isDirectoryExist(folder)) files->createDirectory(folder);
     }
 }

@@ -92,4 +92,10 @@ struct Mat4 {
 
 inline float clampf(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 
+// A wide total brought back into int: it stops at the ends of the range instead of wrapping.
+inline int saturatedInt(long long v) {
+    constexpr long long lo = -2147483647LL - 1, hi = 2147483647LL;
+    return static_cast<int>(v < lo ? lo : (v > hi ? hi : v));
+}
+
 }  // namespace engine
