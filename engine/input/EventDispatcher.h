@@ -56,6 +56,7 @@ public:
     void resetTouches();
 
 private:
+    void registerListener(EventListener* listener, Node* node, int fixedPriority);
     void dispatchTouches(Event::Kind kind, const std::vector<Touch*>& touches);
     std::vector<EventListener*> orderedListeners(EventListener::Type type);
     bool isListenerActive(EventListener* listener) const;
