@@ -28,7 +28,6 @@ Node::~Node() {
     Director* director = Director::getInstance();
     director->getScheduler()->unscheduleAllForTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
-    if (userObject_) userObject_->release();
 }
 
 bool Node::init() { return true; }
@@ -168,12 +167,6 @@ Scene* Node::getScene() const {
     const Node* node = this;
     while (node->parent_) node = node->parent_;
     return dynamic_cast<Scene*>(const_cast<Node*>(node));
-}
-
-void Node::setUserObject(Ref* object) {
-    if (object) object->retain();
-    if (userObject_) userObject_->release();
-    userObject_ = object;
 }
 
 // --- geometry --------------------------------------------------------------------------------

@@ -59,10 +59,6 @@ public:
     // then timers.
     void update(float dt);
 
-    // Same as runOnEngineThread (the queue is process-wide, so posting never races a scheduler
-    // being torn down).
-    void performOnEngineThread(std::function<void()> fn) { runOnEngineThread(std::move(fn)); }
-
 private:
     struct UpdateEntry;
     struct TimerEntry;

@@ -75,12 +75,6 @@ void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) 
     if (dispatching_ == 0) sweepRemoved();
 }
 
-void EventDispatcher::removeCustomEventListeners(const std::string& name) {
-    for (EventListener* l : listeners_)
-        if (l->type_ == EventListener::Type::Custom && l->customName_ == name) l->registered_ = false;
-    if (dispatching_ == 0) sweepRemoved();
-}
-
 void EventDispatcher::removeAllEventListeners() {
     for (EventListener* l : listeners_) l->registered_ = false;
     pausedNodes_.clear();

@@ -30,7 +30,6 @@ public:
     EventListenerCustom* addCustomEventListener(const std::string& name, std::function<void(Event*)> callback);
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* node, bool recursive = false);
-    void removeCustomEventListeners(const std::string& name);
     void removeAllEventListeners();
     void pauseEventListenersForTarget(Node* node, bool recursive = false);
     void resumeEventListenersForTarget(Node* node, bool recursive = false);
