@@ -27,11 +27,13 @@ void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener,
 
 void EventDispatcher::registerListener(EventListener* listener, Node* node, int fixedPriority) {
     if (!listener || listener->registered_) return;
-    listener->retain();
     listener->registered_ = true;
     listener->node_ = node;
     listener->fixedPriority_ = fixedPriority;
     listener->order_ = nextOrder_++;
+    // Removed during the dispatch under way, it is still in the list (and held): keep that entry.
+    if (dispatching_ > 0 && std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
+    listener->retain();
     listeners_.push_back(listener);
 }
 
