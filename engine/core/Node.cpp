@@ -69,13 +69,17 @@ void Node::insertChild(Node* child, int localZOrder) {
     }
 }
 
-void Node::detachChild(Node* child, size_t index, bool cleanup) {
+void Node::childLeaves(Node* child, bool cleanup) {
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
+}
+
+void Node::detachChild(Node* child, size_t index, bool cleanup) {
+    childLeaves(child, cleanup);
     // onExit may have changed the list: find the child again.
     if (index >= children_.size() || children_[index] != child) {
         auto it = std::find(children_.begin(), children_.end(), child);
@@ -105,12 +109,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> old;
     old.swap(children_);
     for (Node* child : old) {
-        if (running_) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup) child->cleanup();
-        child->parent_ = nullptr;
+        childLeaves(child, cleanup);
         child->release();
     }
 }

@@ -222,6 +222,8 @@ protected:
 private:
     static std::string selectorKey(SchedulerFn selector);
     void insertChild(Node* child, int localZOrder);
+    // The child leaves the graph (onExit when running, cleanup if asked) and forgets its parent.
+    void childLeaves(Node* child, bool cleanup);
     void detachChild(Node* child, size_t index, bool cleanup);
 
     int tag_ = kInvalidTag;
