@@ -42,7 +42,9 @@ TEST(Scheduler, TimerIntervalRepeatAndDelayOnExactFrames) {
         s.schedule(&target, "t", c.interval, c.repeat, c.delay, false, [&](float) { fired.push_back(frame); });
         for (frame = 1; frame <= c.frames; ++frame) s.update(c.dt);
         EXPECT_EQ(fired, c.expectedFrames) << "dt " << c.dt << " interval " << c.interval;
-        if (c.repeat != Scheduler::kRepeatForever) EXPECT_FALSE(s.isScheduled(&target, "t"));
+        if (c.repeat != Scheduler::kRepeatForever) {
+            EXPECT_FALSE(s.isScheduled(&target, "t"));
+        }
     }
 }
 
