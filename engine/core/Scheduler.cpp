@@ -183,9 +183,8 @@ void Scheduler::removeMarked() {
     needsCleanup_ = false;
 }
 
-void Scheduler::update(float rawDt) {
+void Scheduler::update(float dt) {
     drainEngineThreadQueue();
-    const float dt = rawDt * timeScale_;
 
     ++walking_;
     // Entries added during the walk sit past `count` and start next frame.
