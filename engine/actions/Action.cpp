@@ -5,9 +5,7 @@
 
 namespace engine {
 
-void Action::startWithTarget(Node* target) {
-    originalTarget_ = target_ = target;
-}
+void Action::startWithTarget(Node* target) { target_ = target; }
 
 void Action::stop() { target_ = nullptr; }
 

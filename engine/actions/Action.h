@@ -29,8 +29,6 @@ public:
 
     Node* getTarget() const { return target_; }
     void setTarget(Node* target) { target_ = target; }
-    Node* getOriginalTarget() const { return originalTarget_; }
-    void setOriginalTarget(Node* target) { originalTarget_ = target; }
     int getTag() const { return tag_; }
     void setTag(int tag) { tag_ = tag; }
 
@@ -38,7 +36,6 @@ protected:
     Action() = default;
 
     Node* target_ = nullptr;
-    Node* originalTarget_ = nullptr;
     int tag_ = kInvalidTag;
 };
 

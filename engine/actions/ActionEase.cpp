@@ -31,69 +31,28 @@ void ActionEase::stop() {
 
 void ActionEase::update(float t) { inner_->update(ease(t)); }
 
-// --- rate curves -------------------------------------------------------------------------------
+// --- curves with a rate or a period ------------------------------------------------------------
 
-EaseIn* EaseIn::create(ActionInterval* action, float rate) { return createWithInit<EaseIn>(action, rate); }
-bool EaseIn::init(ActionInterval* action, float rate) {
-    rate_ = rate;
-    return initWithAction(action);
-}
-float EaseIn::ease(float t) const { return tween::easeIn(t, rate_); }
-EaseIn* EaseIn::clone() const { return create(inner_->clone(), rate_); }
-ActionEase* EaseIn::reverse() const { return easeReversed<EaseOut>(inner_.get(), rate_); }
+#define ENGINE_DEFINE_EASE_WITH(Name, curve, Reversed, member)                                     \
+    Name* Name::create(ActionInterval* action, float value) {                                      \
+        return createWithInit<Name>(action, value);                                                \
+    }                                                                                              \
+    bool Name::init(ActionInterval* action, float value) {                                         \
+        member = value;                                                                            \
+        return initWithAction(action);                                                             \
+    }                                                                                              \
+    float Name::ease(float t) const { return tween::curve(t, member); }                            \
+    Name* Name::clone() const { return create(inner_->clone(), member); }                          \
+    ActionEase* Name::reverse() const { return easeReversed<Reversed>(inner_.get(), member); }
 
-EaseOut* EaseOut::create(ActionInterval* action, float rate) { return createWithInit<EaseOut>(action, rate); }
-bool EaseOut::init(ActionInterval* action, float rate) {
-    rate_ = rate;
-    return initWithAction(action);
-}
-float EaseOut::ease(float t) const { return tween::easeOut(t, rate_); }
-EaseOut* EaseOut::clone() const { return create(inner_->clone(), rate_); }
-ActionEase* EaseOut::reverse() const { return easeReversed<EaseIn>(inner_.get(), rate_); }
+ENGINE_DEFINE_EASE_WITH(EaseIn, easeIn, EaseOut, rate_)
+ENGINE_DEFINE_EASE_WITH(EaseOut, easeOut, EaseIn, rate_)
+ENGINE_DEFINE_EASE_WITH(EaseInOut, easeInOut, EaseInOut, rate_)
+ENGINE_DEFINE_EASE_WITH(EaseElasticIn, elasticIn, EaseElasticOut, period_)
+ENGINE_DEFINE_EASE_WITH(EaseElasticOut, elasticOut, EaseElasticIn, period_)
+ENGINE_DEFINE_EASE_WITH(EaseElasticInOut, elasticInOut, EaseElasticInOut, period_)
 
-EaseInOut* EaseInOut::create(ActionInterval* action, float rate) { return createWithInit<EaseInOut>(action, rate); }
-bool EaseInOut::init(ActionInterval* action, float rate) {
-    rate_ = rate;
-    return initWithAction(action);
-}
-float EaseInOut::ease(float t) const { return tween::easeInOut(t, rate_); }
-EaseInOut* EaseInOut::clone() const { return create(inner_->clone(), rate_); }
-ActionEase* EaseInOut::reverse() const { return easeReversed<EaseInOut>(inner_.get(), rate_); }
-
-// --- elastic -----------------------------------------------------------------------------------
-
-EaseElasticIn* EaseElasticIn::create(ActionInterval* action, float period) {
-    return createWithInit<EaseElasticIn>(action, period);
-}
-bool EaseElasticIn::init(ActionInterval* action, float period) {
-    period_ = period;
-    return initWithAction(action);
-}
-float EaseElasticIn::ease(float t) const { return tween::elasticIn(t, period_); }
-EaseElasticIn* EaseElasticIn::clone() const { return create(inner_->clone(), period_); }
-ActionEase* EaseElasticIn::reverse() const { return easeReversed<EaseElasticOut>(inner_.get(), period_); }
-
-EaseElasticOut* EaseElasticOut::create(ActionInterval* action, float period) {
-    return createWithInit<EaseElasticOut>(action, period);
-}
-bool EaseElasticOut::init(ActionInterval* action, float period) {
-    period_ = period;
-    return initWithAction(action);
-}
-float EaseElasticOut::ease(float t) const { return tween::elasticOut(t, period_); }
-EaseElasticOut* EaseElasticOut::clone() const { return create(inner_->clone(), period_); }
-ActionEase* EaseElasticOut::reverse() const { return easeReversed<EaseElasticIn>(inner_.get(), period_); }
-
-EaseElasticInOut* EaseElasticInOut::create(ActionInterval* action, float period) {
-    return createWithInit<EaseElasticInOut>(action, period);
-}
-bool EaseElasticInOut::init(ActionInterval* action, float period) {
-    period_ = period;
-    return initWithAction(action);
-}
-float EaseElasticInOut::ease(float t) const { return tween::elasticInOut(t, period_); }
-EaseElasticInOut* EaseElasticInOut::clone() const { return create(inner_->clone(), period_); }
-ActionEase* EaseElasticInOut::reverse() const { return easeReversed<EaseElasticInOut>(inner_.get(), period_); }
+#undef ENGINE_DEFINE_EASE_WITH
 
 // --- fixed curves ------------------------------------------------------------------------------
 

@@ -7,6 +7,7 @@
 // and gives null for a null inner action. reverse() eases the reversed inner action with the
 // mirrored curve (in <-> out; in-out stays), or gives null when the inner action has no reverse.
 #include "engine/actions/Action.h"
+#include "engine/actions/TweenFunctions.h"
 #include "engine/base/Ref.h"
 
 namespace engine {
@@ -74,7 +75,7 @@ private:
 
 class EaseElasticIn : public ActionEase {
 public:
-    static EaseElasticIn* create(ActionInterval* action, float period = 0.3f);
+    static EaseElasticIn* create(ActionInterval* action, float period = tween::kDefaultElasticPeriod);
     bool init(ActionInterval* action, float period);
     float ease(float t) const override;
     EaseElasticIn* clone() const override;
@@ -82,12 +83,12 @@ public:
     float getPeriod() const { return period_; }
 
 private:
-    float period_ = 0.3f;
+    float period_ = tween::kDefaultElasticPeriod;
 };
 
 class EaseElasticOut : public ActionEase {
 public:
-    static EaseElasticOut* create(ActionInterval* action, float period = 0.3f);
+    static EaseElasticOut* create(ActionInterval* action, float period = tween::kDefaultElasticPeriod);
     bool init(ActionInterval* action, float period);
     float ease(float t) const override;
     EaseElasticOut* clone() const override;
@@ -95,12 +96,12 @@ public:
     float getPeriod() const { return period_; }
 
 private:
-    float period_ = 0.3f;
+    float period_ = tween::kDefaultElasticPeriod;
 };
 
 class EaseElasticInOut : public ActionEase {
 public:
-    static EaseElasticInOut* create(ActionInterval* action, float period = 0.3f);
+    static EaseElasticInOut* create(ActionInterval* action, float period = tween::kDefaultElasticPeriod);
     bool init(ActionInterval* action, float period);
     float ease(float t) const override;
     EaseElasticInOut* clone() const override;
@@ -108,7 +109,7 @@ public:
     float getPeriod() const { return period_; }
 
 private:
-    float period_ = 0.3f;
+    float period_ = tween::kDefaultElasticPeriod;
 };
 
 // --- fixed curves ------------------------------------------------------------------------------

@@ -41,19 +41,17 @@ void SilentAudioBackend::stopAllEffects() { activeEffects_.clear(); }
 int SilentAudioBackend::playMusic(const std::string& file, bool, float) {
     if (file.empty()) return -1;
     musicFile_ = file;
-    musicStarted_ = true;
     musicPaused_ = false;
     return nextId_++;
 }
 
 void SilentAudioBackend::stopMusic() {
     musicFile_.clear();
-    musicStarted_ = false;
     musicPaused_ = false;
 }
 
 void SilentAudioBackend::pauseMusic() {
-    if (musicStarted_) musicPaused_ = true;
+    if (!musicFile_.empty()) musicPaused_ = true;
 }
 
 void SilentAudioBackend::resumeMusic() { musicPaused_ = false; }

@@ -65,7 +65,7 @@ public:
     void stopMusic() override;
     void pauseMusic() override;
     void resumeMusic() override;
-    bool isMusicPlaying() const override { return musicStarted_ && !musicPaused_; }
+    bool isMusicPlaying() const override { return !musicFile_.empty() && !musicPaused_; }
 
     void setMusicVolume(float volume) override;
     float getMusicVolume() const override { return musicVolume_; }
@@ -79,8 +79,7 @@ public:
 private:
     int nextId_ = 1;
     std::vector<int> activeEffects_;
-    std::string musicFile_;
-    bool musicStarted_ = false;
+    std::string musicFile_;  // empty while no music was started
     bool musicPaused_ = false;
     float musicVolume_ = 1.0f;
     float effectsVolume_ = 1.0f;

@@ -1,15 +1,8 @@
 #include "engine/base/Math.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace engine {
-
-Rect Rect::unionWith(const Rect& o) const {
-    float x0 = std::min(minX(), o.minX()), y0 = std::min(minY(), o.minY());
-    float x1 = std::max(maxX(), o.maxX()), y1 = std::max(maxY(), o.maxY());
-    return Rect(x0, y0, x1 - x0, y1 - y0);
-}
 
 void Mat4::setIdentity() {
     std::memset(m, 0, sizeof(m));

@@ -48,20 +48,14 @@ void Director::replaceScene(Scene* scene) {
     scene->retain();
     sceneStack_.back()->release();
     sceneStack_.back() = scene;
-    scene->retain();
-    if (nextScene_) nextScene_->release();
-    nextScene_ = scene;
-    sendCleanupToScene_ = true;
+    queueNextScene(scene, true);
 }
 
 void Director::pushScene(Scene* scene) {
     if (!scene) return;
     scene->retain();
     sceneStack_.push_back(scene);
-    scene->retain();
-    if (nextScene_) nextScene_->release();
-    nextScene_ = scene;
-    sendCleanupToScene_ = false;
+    queueNextScene(scene, false);
 }
 
 void Director::popScene() {
@@ -72,24 +66,30 @@ void Director::popScene() {
         end();
         return;
     }
-    Scene* top = sceneStack_.back();
-    top->retain();
+    queueNextScene(sceneStack_.back(), true);
+}
+
+void Director::queueNextScene(Scene* scene, bool cleanupRunning) {
+    scene->retain();
     if (nextScene_) nextScene_->release();
-    nextScene_ = top;
-    sendCleanupToScene_ = true;
+    nextScene_ = scene;
+    sendCleanupToScene_ = cleanupRunning;
+}
+
+void Director::exitRunningScene(bool cleanup) {
+    if (!runningScene_) return;
+    Scene* old = runningScene_;
+    runningScene_ = nullptr;
+    old->onExitTransitionDidStart();
+    old->onExit();
+    if (cleanup) old->cleanup();
+    old->release();
 }
 
 void Director::setNextScene() {
     Scene* next = nextScene_;
     nextScene_ = nullptr;
-    if (runningScene_) {
-        Scene* old = runningScene_;
-        runningScene_ = nullptr;
-        old->onExitTransitionDidStart();
-        old->onExit();
-        if (sendCleanupToScene_) old->cleanup();
-        old->release();
-    }
+    exitRunningScene(sendCleanupToScene_);
     eventDispatcher_->resetTouches();
     runningScene_ = next;  // keeps the reference nextScene_ held
     if (runningScene_) {
@@ -148,14 +148,7 @@ void Director::addPurgeHook(std::function<void()> hook) { purgeHooks_.push_back(
 
 void Director::purge() {
     purgePending_ = false;
-    if (runningScene_) {
-        Scene* old = runningScene_;
-        runningScene_ = nullptr;
-        old->onExitTransitionDidStart();
-        old->onExit();
-        old->cleanup();
-        old->release();
-    }
+    exitRunningScene(true);
     if (nextScene_) {
         nextScene_->release();
         nextScene_ = nullptr;

@@ -88,6 +88,11 @@ public:
 private:
     Director();
     ~Director();
+    // Makes scene (retained) the one the next frame step runs; with cleanupRunning the scene
+    // running now is cleaned up when it leaves.
+    void queueNextScene(Scene* scene, bool cleanupRunning);
+    // The running scene leaves the graph (onExit, with cleanup if asked) and is released.
+    void exitRunningScene(bool cleanup);
     void setNextScene();
     void purge();
 

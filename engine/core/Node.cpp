@@ -28,7 +28,6 @@ Node::~Node() {
     Director* director = Director::getInstance();
     director->getScheduler()->unscheduleAllForTarget(this);
     director->getEventDispatcher()->removeEventListenersForTarget(this);
-    if (userObject_) userObject_->release();
 }
 
 bool Node::init() { return true; }
@@ -70,13 +69,17 @@ void Node::insertChild(Node* child, int localZOrder) {
     }
 }
 
-void Node::detachChild(Node* child, size_t index, bool cleanup) {
+void Node::childLeaves(Node* child, bool cleanup) {
     if (running_) {
         child->onExitTransitionDidStart();
         child->onExit();
     }
     if (cleanup) child->cleanup();
     child->parent_ = nullptr;
+}
+
+void Node::detachChild(Node* child, size_t index, bool cleanup) {
+    childLeaves(child, cleanup);
     // onExit may have changed the list: find the child again.
     if (index >= children_.size() || children_[index] != child) {
         auto it = std::find(children_.begin(), children_.end(), child);
@@ -106,12 +109,7 @@ void Node::removeAllChildrenWithCleanup(bool cleanup) {
     std::vector<Node*> old;
     old.swap(children_);
     for (Node* child : old) {
-        if (running_) {
-            child->onExitTransitionDidStart();
-            child->onExit();
-        }
-        if (cleanup) child->cleanup();
-        child->parent_ = nullptr;
+        childLeaves(child, cleanup);
         child->release();
     }
 }
@@ -168,12 +166,6 @@ Scene* Node::getScene() const {
     const Node* node = this;
     while (node->parent_) node = node->parent_;
     return dynamic_cast<Scene*>(const_cast<Node*>(node));
-}
-
-void Node::setUserObject(Ref* object) {
-    if (object) object->retain();
-    if (userObject_) userObject_->release();
-    userObject_ = object;
 }
 
 // --- geometry --------------------------------------------------------------------------------

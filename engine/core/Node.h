@@ -31,7 +31,6 @@ class Scheduler;
 // Flags handed down during visit.
 enum : uint32_t {
     kFlagTransformDirty = 1u << 0,
-    kFlagContentSizeDirty = 1u << 1,
 };
 
 class Node : public Ref {
@@ -80,9 +79,6 @@ public:
     const std::string& getName() const { return name_; }
     void setUserData(void* data) { userData_ = data; }
     void* getUserData() const { return userData_; }
-    // A retained object the node keeps for its owner (released with the node).
-    void setUserObject(Ref* object);
-    Ref* getUserObject() const { return userObject_; }
 
     // --- geometry ----------------------------------------------------------------------------
     virtual void setPosition(const Vec2& position);
@@ -226,12 +222,13 @@ protected:
 private:
     static std::string selectorKey(SchedulerFn selector);
     void insertChild(Node* child, int localZOrder);
+    // The child leaves the graph (onExit when running, cleanup if asked) and forgets its parent.
+    void childLeaves(Node* child, bool cleanup);
     void detachChild(Node* child, size_t index, bool cleanup);
 
     int tag_ = kInvalidTag;
     std::string name_;
     void* userData_ = nullptr;
-    Ref* userObject_ = nullptr;
     int localZOrder_ = 0;
     uint64_t orderOfArrival_ = 0;
     bool reorderDirty_ = false;

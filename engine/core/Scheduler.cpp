@@ -81,17 +81,17 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, UpdateFn
     entry->order = nextOrder_++;
     entry->paused = paused || isTargetPaused(target);
     entry->fn = std::move(fn);
-    auto pos = std::upper_bound(updates_.begin(), updates_.end(), entry,
-                                [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
-                                    return a->priority < b->priority;
-                                });
     // Inserting while walking would move entries under the walker: append and sort after the walk.
     if (walking_ > 0) {
         updates_.push_back(std::move(entry));
         needsCleanup_ = true;
-    } else {
-        updates_.insert(pos, std::move(entry));
+        return;
     }
+    auto pos = std::upper_bound(updates_.begin(), updates_.end(), entry,
+                                [](const std::unique_ptr<UpdateEntry>& a, const std::unique_ptr<UpdateEntry>& b) {
+                                    return a->priority < b->priority;
+                                });
+    updates_.insert(pos, std::move(entry));
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
@@ -183,31 +183,30 @@ void Scheduler::removeMarked() {
     needsCleanup_ = false;
 }
 
-void Scheduler::update(float rawDt) {
+void Scheduler::update(float dt) {
     drainEngineThreadQueue();
-    const float dt = rawDt * timeScale_;
 
     ++walking_;
     // Entries added during the walk sit past `count` and start next frame.
     for (size_t i = 0, count = updates_.size(); i < count; ++i) {
         UpdateEntry* e = updates_[i].get();
         if (e->removed || e->paused) continue;
-        UpdateFn fn = e->fn;  // the entry may be replaced from inside fn
-        fn(dt);
+        // Called in place: an entry replaced or removed from inside its call is only marked, and
+        // stays alive until the walk is over.
+        e->fn(dt);
     }
     for (size_t i = 0, count = timers_.size(); i < count; ++i) {
         TimerEntry* e = timers_[i].get();
         if (e->removed || e->paused) continue;
         e->elapsed += dt;
         auto fire = [&](float passed) {
-            TimerFn fn = e->fn;
             bool last = e->repeat != kRepeatForever && e->executed >= e->repeat;
             ++e->executed;
             if (last) {
                 e->removed = true;
                 needsCleanup_ = true;
             }
-            fn(passed);
+            e->fn(passed);
         };
         if (e->delayPending) {
             if (e->elapsed + kTimeEpsilon < e->delay) continue;

@@ -51,17 +51,9 @@ public:
     void resumeTarget(void* target);
     bool isTargetPaused(void* target) const;
 
-    // Multiplies every delta given to update() (1 = real time).
-    void setTimeScale(float scale) { timeScale_ = scale; }
-    float getTimeScale() const { return timeScale_; }
-
     // One frame step: first the closures queued from other threads, then updates by priority,
     // then timers.
     void update(float dt);
-
-    // Same as runOnEngineThread (the queue is process-wide, so posting never races a scheduler
-    // being torn down).
-    void performOnEngineThread(std::function<void()> fn) { runOnEngineThread(std::move(fn)); }
 
 private:
     struct UpdateEntry;
@@ -74,7 +66,6 @@ private:
     uint64_t nextOrder_ = 0;
     int walking_ = 0;
     bool needsCleanup_ = false;
-    float timeScale_ = 1.0f;
 };
 
 }  // namespace engine

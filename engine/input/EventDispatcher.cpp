@@ -17,24 +17,23 @@ EventDispatcher::~EventDispatcher() {
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
-    if (!listener || !node || listener->registered_) return;
-    listener->retain();
-    listener->registered_ = true;
-    listener->removed_ = false;
-    listener->node_ = node;
-    listener->fixedPriority_ = 0;
-    listener->order_ = nextOrder_++;
-    listeners_.push_back(listener);
+    if (!node) return;
+    registerListener(listener, node, 0);
 }
 
 void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    registerListener(listener, nullptr, priority);
+}
+
+void EventDispatcher::registerListener(EventListener* listener, Node* node, int fixedPriority) {
     if (!listener || listener->registered_) return;
-    listener->retain();
     listener->registered_ = true;
-    listener->removed_ = false;
-    listener->node_ = nullptr;
-    listener->fixedPriority_ = priority;
+    listener->node_ = node;
+    listener->fixedPriority_ = fixedPriority;
     listener->order_ = nextOrder_++;
+    // Removed during the dispatch under way, it is still in the list (and held): keep that entry.
+    if (dispatching_ > 0 && std::find(listeners_.begin(), listeners_.end(), listener) != listeners_.end()) return;
+    listener->retain();
     listeners_.push_back(listener);
 }
 
@@ -48,10 +47,7 @@ EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& 
 void EventDispatcher::removeEventListener(EventListener* listener) {
     if (!listener) return;
     for (EventListener* l : listeners_)
-        if (l == listener) {
-            l->removed_ = true;
-            l->registered_ = false;
-        }
+        if (l == listener) l->registered_ = false;
     if (dispatching_ == 0) sweepRemoved();
 }
 
@@ -60,71 +56,49 @@ static void collectSubtree(Node* node, std::vector<Node*>& out) {
     for (Node* child : node->getChildren()) collectSubtree(child, out);
 }
 
-void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+// The node, and with `recursive` its whole subtree.
+static std::vector<Node*> targetNodes(Node* node, bool recursive) {
     std::vector<Node*> nodes;
     if (recursive) {
         collectSubtree(node, nodes);
     } else {
         nodes.push_back(node);
     }
-    for (Node* n : nodes) {
+    return nodes;
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    for (Node* n : targetNodes(node, recursive)) {
         for (EventListener* l : listeners_)
-            if (l->node_ == n) {
-                l->removed_ = true;
-                l->registered_ = false;
-            }
+            if (l->node_ == n) l->registered_ = false;
         // A node freed later may reuse this address: forget it entirely.
         pausedNodes_.erase(std::remove(pausedNodes_.begin(), pausedNodes_.end(), n), pausedNodes_.end());
     }
     if (dispatching_ == 0) sweepRemoved();
 }
 
-void EventDispatcher::removeCustomEventListeners(const std::string& name) {
-    for (EventListener* l : listeners_)
-        if (l->type_ == EventListener::Type::Custom && l->customName_ == name) {
-            l->removed_ = true;
-            l->registered_ = false;
-        }
-    if (dispatching_ == 0) sweepRemoved();
-}
-
 void EventDispatcher::removeAllEventListeners() {
-    for (EventListener* l : listeners_) {
-        l->removed_ = true;
-        l->registered_ = false;
-    }
+    for (EventListener* l : listeners_) l->registered_ = false;
     pausedNodes_.clear();
     if (dispatching_ == 0) sweepRemoved();
 }
 
 void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
-    std::vector<Node*> nodes;
-    if (recursive) {
-        collectSubtree(node, nodes);
-    } else {
-        nodes.push_back(node);
-    }
-    for (Node* n : nodes)
+    for (Node* n : targetNodes(node, recursive))
         if (std::find(pausedNodes_.begin(), pausedNodes_.end(), n) == pausedNodes_.end()) pausedNodes_.push_back(n);
 }
 
 void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
-    std::vector<Node*> nodes;
-    if (recursive) {
-        collectSubtree(node, nodes);
-    } else {
-        nodes.push_back(node);
-    }
-    for (Node* n : nodes) pausedNodes_.erase(std::remove(pausedNodes_.begin(), pausedNodes_.end(), n), pausedNodes_.end());
+    for (Node* n : targetNodes(node, recursive)) pausedNodes_.erase(std::remove(pausedNodes_.begin(), pausedNodes_.end(), n), pausedNodes_.end());
 }
 
 size_t EventDispatcher::listenerCount() const {
-    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](auto* l) { return !l->removed_; }));
+    return static_cast<size_t>(std::count_if(listeners_.begin(), listeners_.end(), [](auto* l) { return l->registered_; }));
 }
 
 void EventDispatcher::sweepRemoved() {
     std::vector<EventListener*> dead;
-    auto it = std::stable_partition(listeners_.begin(), listeners_.end(), [](auto* l) { return !l->removed_; });
+    auto it = std::stable_partition(listeners_.begin(), listeners_.end(), [](auto* l) { return l->registered_; });
     dead.assign(it, listeners_.end());
     listeners_.erase(it, listeners_.end());
     for (EventListener* l : dead) {
@@ -134,7 +108,7 @@ void EventDispatcher::sweepRemoved() {
 }
 
 bool EventDispatcher::isListenerActive(EventListener* l) const {
-    if (l->removed_ || !l->enabled_) return false;
+    if (!l->registered_ || !l->enabled_) return false;
     Node* node = l->node_;
     if (!node) return true;
     if (!node->isRunning()) return false;

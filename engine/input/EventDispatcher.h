@@ -30,7 +30,6 @@ public:
     EventListenerCustom* addCustomEventListener(const std::string& name, std::function<void(Event*)> callback);
     void removeEventListener(EventListener* listener);
     void removeEventListenersForTarget(Node* node, bool recursive = false);
-    void removeCustomEventListeners(const std::string& name);
     void removeAllEventListeners();
     void pauseEventListenersForTarget(Node* node, bool recursive = false);
     void resumeEventListenersForTarget(Node* node, bool recursive = false);
@@ -56,6 +55,7 @@ public:
     void resetTouches();
 
 private:
+    void registerListener(EventListener* listener, Node* node, int fixedPriority);
     void dispatchTouches(Event::Kind kind, const std::vector<Touch*>& touches);
     std::vector<EventListener*> orderedListeners(EventListener::Type type);
     bool isListenerActive(EventListener* listener) const;

@@ -42,8 +42,9 @@ private:
     friend class EventListenerCustom;
     Type type_;
     bool enabled_ = true;
+    // Set while the dispatcher holds the listener; a removed one stays in its list, cleared,
+    // until the dispatch under way is over.
     bool registered_ = false;
-    bool removed_ = false;
     Node* node_ = nullptr;
     int fixedPriority_ = 0;
     uint64_t order_ = 0;

@@ -148,15 +148,18 @@ std::vector<std::string> FileUtils::searchDirectories() const {
     return dirs;
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& name) const {
+std::string FileUtils::resolvePath(const std::string& name, bool directory) const {
     if (name.empty()) return std::string();
-    if (isAbsolutePath(name)) return kindOf(name) == Kind::File ? name : std::string();
+    const Kind wanted = directory ? Kind::Directory : Kind::File;
+    if (isAbsolutePath(name)) return kindOf(name) == wanted ? name : std::string();
     for (const auto& dir : searchDirectories()) {
         std::string candidate = dir + name;
-        if (kindOf(candidate) == Kind::File) return candidate;
+        if (kindOf(candidate) == wanted) return candidate;
     }
     return std::string();
 }
+
+std::string FileUtils::fullPathForFilename(const std::string& name) const { return resolvePath(name, false); }
 
 // ---- queries ----
 
@@ -164,14 +167,7 @@ bool FileUtils::isAbsolutePath(const std::string& path) { return !path.empty() &
 
 bool FileUtils::isFileExist(const std::string& name) const { return !fullPathForFilename(name).empty(); }
 
-bool FileUtils::isDirectoryExist(const std::string& dir) const {
-    if (dir.empty()) return false;
-    if (isAbsolutePath(dir)) return kindOf(dir) == Kind::Directory;
-    for (const auto& base : searchDirectories()) {
-        if (kindOf(base + dir) == Kind::Directory) return true;
-    }
-    return false;
-}
+bool FileUtils::isDirectoryExist(const std::string& dir) const { return !resolvePath(dir, true).empty(); }
 
 int64_t FileUtils::getFileSize(const std::string& name) const {
     std::string path = fullPathForFilename(name);
@@ -181,19 +177,9 @@ int64_t FileUtils::getFileSize(const std::string& name) const {
 }
 
 std::vector<std::string> FileUtils::listFiles(const std::string& dir) const {
-    std::string path;
-    if (isAbsolutePath(dir)) {
-        path = dir;
-    } else if (!dir.empty()) {
-        for (const auto& base : searchDirectories()) {
-            if (kindOf(base + dir) == Kind::Directory) {
-                path = base + dir;
-                break;
-            }
-        }
-    }
     std::vector<std::string> names;
-    if (kindOf(path) != Kind::Directory) return names;
+    std::string path = resolvePath(dir, true);
+    if (path.empty()) return names;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(path, ec), end; !ec && it != end; it.increment(ec)) {
         std::string name = it->path().filename().string();

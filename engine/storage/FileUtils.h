@@ -90,6 +90,8 @@ private:
     FileUtils();
     bool writeAtomically(const void* data, size_t size, const std::string& path);
     std::vector<std::string> searchDirectories() const;
+    // The first existing file (or directory) for `name`, found as fullPathForFilename describes.
+    std::string resolvePath(const std::string& name, bool directory) const;
 
     mutable std::mutex mutex_;
     std::string writablePath_;

@@ -4,7 +4,6 @@
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
 
-#include <charconv>
 #include <cmath>
 
 #include "engine/storage/FileUtils.h"
@@ -23,9 +22,7 @@ void writeFloat(JsonWriter& writer, float f) {
         writer.Double(static_cast<double>(f));
         return;
     }
-    char buffer[48];
-    auto r = std::to_chars(buffer, buffer + sizeof(buffer) - 2, f);
-    std::string text(buffer, r.ptr);
+    std::string text = Value(f).asString();  // shortest round-trip form
     if (text.find_first_of(".eE") == std::string::npos) text += ".0";
     writer.RawValue(text.c_str(), text.size(), rapidjson::kNumberType);
 }

@@ -114,3 +114,30 @@ TEST_F(TouchTest, TouchesCarryStartPreviousAndLocation) {
     dispatcher->touchesCancelledAt({4}, {Vec2(30, 15)});
     EXPECT_EQ(dispatcher->activeTouchCount(), 0u);
 }
+
+TEST_F(TouchTest, ListenerRemovedAndAddedAgainDuringDispatchIsHeldOnce) {
+    int bCalls = 0;
+    EventListenerCustom* b = nullptr;
+    bool readd = true;
+    EventListenerCustom* a = dispatcher->addCustomEventListener("ping", [&](Event*) {
+        if (!readd) return;
+        readd = false;
+        dispatcher->removeEventListener(b);
+        dispatcher->addEventListenerWithFixedPriority(b, 2);
+    });
+    b = dispatcher->addCustomEventListener("ping", [&](Event*) { ++bCalls; });
+    size_t before = dispatcher->listenerCount();
+
+    dispatcher->dispatchCustomEvent("ping");
+    EXPECT_EQ(bCalls, 1);
+    EXPECT_EQ(dispatcher->listenerCount(), before);
+    dispatcher->dispatchCustomEvent("ping");
+    EXPECT_EQ(bCalls, 2);
+
+    dispatcher->removeEventListener(b);
+    EXPECT_FALSE(b->isRegistered());
+    EXPECT_EQ(dispatcher->listenerCount(), before - 1);
+    dispatcher->dispatchCustomEvent("ping");
+    EXPECT_EQ(bCalls, 2);
+    dispatcher->removeEventListener(a);
+}
