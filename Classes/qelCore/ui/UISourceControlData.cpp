@@ -1,8 +1,6 @@
 #include "qelCore/ui/UISourceControlData.h"
 
 #include <cmath>
-#include <cstdio>
-#include <limits>
 
 #include "qelCore/base/JsonRead.h"
 #include "qelCore/base/Tools.h"
@@ -44,12 +42,7 @@ bool readValue(const rapidjson::Value& v, UIPropertyValue& out, int depth) {
     return false;
 }
 
-int asInt(const UIPropertyValue& v) {
-    if (v.isText) return Tools::toInt(v.text);
-    if (v.number >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (v.number <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(v.number);
-}
+int asInt(const UIPropertyValue& v) { return v.isText ? Tools::toInt(v.text) : Tools::toInt(v.number); }
 float asFloat(const UIPropertyValue& v) { return v.isText ? Tools::toFloat(v.text) : static_cast<float>(v.number); }
 
 bool parseControl(const rapidjson::Value& j, const std::string& layout, UISourceControlData& out, int depth) {
@@ -130,10 +123,7 @@ bool UIProperties::getBool(const std::string& key, bool def) const {
 std::string UIProperties::getString(const std::string& key, const std::string& def) const {
     const UIPropertyValue* v = find(key);
     if (!v || v->isList) return def;
-    if (v->isText) return v->text;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v->number);
-    return buf;
+    return v->isText ? v->text : Tools::numberText(v->number);
 }
 
 std::vector<float> UIProperties::getFloats(const std::string& key) const {
@@ -152,12 +142,7 @@ std::vector<std::string> UIProperties::getStrings(const std::string& key) const 
     std::vector<std::string> out;
     const UIPropertyValue* v = find(key);
     if (!v) return out;
-    auto text = [](const UIPropertyValue& p) {
-        if (p.isText) return p.text;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15g", p.number);
-        return std::string(buf);
-    };
+    auto text = [](const UIPropertyValue& p) { return p.isText ? p.text : Tools::numberText(p.number); };
     if (!v->isList) {
         out.push_back(text(*v));
         return out;
