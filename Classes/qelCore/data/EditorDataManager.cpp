@@ -4,6 +4,7 @@
 
 #include "engine/core/Scheduler.h"
 #include "qelCore/base/JsonRead.h"
+#include "qelCore/base/Tools.h"
 #include "qelCore/sound/SoundManager.h"
 
 namespace cc {
