@@ -293,6 +293,32 @@ TEST_F(Controls, AnimationBoxesPlayActionsOfTheSceneData) {
     step();
 }
 
+TEST_F(Controls, AnimationPlayersShowAFrameOnlyWhenItIsDue) {
+    auto data = std::make_shared<AnimationData>();
+    AnimationAction action;
+    action.sequences.emplace_back();
+    for (const char* image : {"a.png", "b.png"}) {
+        AnimationFrame f;
+        f.image = image;
+        f.duration = 0.5f;
+        action.sequences[0].frames.push_back(f);
+    }
+    data->actions.push_back(action);
+    engine::RefPtr<engine::Node> node(engine::Node::create());
+    ClipAniPlayer player(node.get(), {0, 0});
+    std::vector<std::string> shown;
+    player.setFrameCallback([&](const AnimationFrame& f) { shown.push_back(f.image); });
+    player.setAnimationData(data);
+    for (int i = 0; i < 40; ++i) player.update(1.0f / 60.0f);  // 0.67 s: a, then b once
+    EXPECT_EQ(shown, (std::vector<std::string>{"a.png", "b.png"}));
+    node->setRotation(45);  // stays until the next frame is due
+    player.update(1.0f / 60.0f);
+    EXPECT_EQ(node->getRotation(), 45);
+    for (int i = 0; i < 30; ++i) player.update(1.0f / 60.0f);  // 1.18 s: looped to a
+    EXPECT_EQ(shown, (std::vector<std::string>{"a.png", "b.png", "a.png"}));
+    EXPECT_EQ(node->getRotation(), 0);
+}
+
 TEST_F(Controls, ControlsKeepTheirDistanceToTheScreenEdges) {
     // A taller screen (1080 x 2400 at fixed width: 720 x 1600) and a wider one (fixed height).
     struct Case {

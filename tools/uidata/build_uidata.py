@@ -62,6 +62,10 @@ def load_json(path):
         fail(path, f"cannot read JSON ({e})")
 
 
+def is_int(v):
+    return isinstance(v, int) and not isinstance(v, bool)
+
+
 def is_number(v):
     return isinstance(v, (int, float)) and not isinstance(v, bool) and math.isfinite(v)
 
@@ -143,7 +147,7 @@ def build_record(where, record, pools, action_names, depth=0):
     if not isinstance(record, dict):
         fail(where, "an action record is an object")
     key = record.get("key")
-    if not isinstance(key, int) or isinstance(key, bool) or not 0 <= key < FACTORY_KEYS:
+    if not is_int(key) or not 0 <= key < FACTORY_KEYS:
         fail(where, f"key must be an integer 0 to {FACTORY_KEYS - 1}")
     expected = PARAM_TYPES.get(key, [])
     raw_params = record.get("params", [])
@@ -181,7 +185,7 @@ def build_actions(src):
         if not isinstance(a, dict):
             fail(where, "an action is an object")
         aid = a.get("id")
-        if not isinstance(aid, int) or isinstance(aid, bool) or aid < 0:
+        if not is_int(aid) or aid < 0:
             fail(where, "id must be a non-negative integer")
         if aid in ids:
             fail(where, f"duplicate action id {aid}")
@@ -215,7 +219,7 @@ def build_control(where, c, names):
     if unknown:
         fail(where, f"unknown fields {sorted(unknown)}")
     ctype = c.get("type")
-    if not isinstance(ctype, int) or isinstance(ctype, bool) or not 0 <= ctype < CONTROL_TYPES:
+    if not is_int(ctype) or not 0 <= ctype < CONTROL_TYPES:
         fail(where, f"type must be an integer 0 to {CONTROL_TYPES - 1}")
     name = c.get("name")
     if not isinstance(name, str) or not name:
@@ -236,7 +240,7 @@ def build_control(where, c, names):
         if key in c:
             v = c[key]
             if not isinstance(v, list) or len(v) not in (3, 4) or not all(
-                    isinstance(x, int) and not isinstance(x, bool) and 0 <= x <= 255 for x in v):
+                    is_int(x) and 0 <= x <= 255 for x in v):
                 fail(f"{where}.{key}", "a colour is [r, g, b] or [r, g, b, a] of 0 to 255")
             out[key] = v
     for key in ("rotation", "fontSize"):
@@ -246,7 +250,7 @@ def build_control(where, c, names):
             out[key] = c[key]
     for key in ("z", "tag", "opacity"):
         if key in c:
-            if not isinstance(c[key], int) or isinstance(c[key], bool):
+            if not is_int(c[key]):
                 fail(f"{where}.{key}", "an integer expected")
             out[key] = c[key]
     if "opacity" in out and not 0 <= out["opacity"] <= 255:
@@ -301,7 +305,7 @@ def resolve_action(where, value, action_names):
         if value not in action_names:
             fail(where, f"no game action named {value!r}")
         return action_names[value]
-    if isinstance(value, int) and not isinstance(value, bool):
+    if is_int(value):
         return value
     fail(where, "an action id or name expected")
 
@@ -379,7 +383,7 @@ def build_scene(src):
     for i, a in enumerate(doc.get("animations", [])):
         where = f"{path}: animations[{i}]"
         aid, name = a.get("id"), a.get("name")
-        if not isinstance(aid, int) or isinstance(aid, bool) or aid < 0 or aid in ids:
+        if not is_int(aid) or aid < 0 or aid in ids:
             fail(where, "id must be a unique non-negative integer")
         if not isinstance(name, str) or not name or name in names:
             fail(where, "name must be a unique non-empty string")
@@ -417,7 +421,7 @@ def build_gamedata(src):
     for i, t in enumerate(doc.get("tables", [])):
         where = f"{path}: tables[{i}]"
         ttype = t.get("type")
-        if not isinstance(ttype, int) or isinstance(ttype, bool) or ttype < 0 or ttype in types:
+        if not is_int(ttype) or ttype < 0 or ttype in types:
             fail(where, "type must be a unique non-negative integer")
         types.add(ttype)
         elements = t.get("elements", [])

@@ -61,6 +61,7 @@ void ClipAniPlayer::update(float dt) {
     const AnimationSequence* seq = currentSequence();
     if (!seq || seq->frames.empty()) return;
     const int count = static_cast<int>(seq->frames.size());
+    const int shown = frame_;
     elapsed_ += dt;
     // At most one pass over the frames per step, so zero-length frames cannot spin.
     for (int steps = 0; steps <= count; ++steps) {
@@ -79,7 +80,9 @@ void ClipAniPlayer::update(float dt) {
             return;
         }
     }
-    applyFrame();
+    // The frame on the node stays until another one is due (showing it again would look its
+    // image up in the texture cache every tick).
+    if (frame_ != shown) applyFrame();
 }
 
 void ClipAniPlayer::apply(const AnimationID& id, AnimationDataPtr data) {

@@ -58,8 +58,6 @@ bool mac(const unsigned char* key, const std::string& bytes, size_t n, unsigned 
 
 }  // namespace
 
-constexpr const char FileEncryptManager::kHeader[8];
-
 void FileEncryptManager::active() { active_ = true; }
 
 bool FileEncryptManager::isProtected(const std::string& bytes) {

@@ -1,9 +1,9 @@
 #include "qelCore/base/JsonRead.h"
 
 #include <cmath>
-#include <limits>
 
 #include "qelCore/base/AssetReader.h"
+#include "qelCore/base/Tools.h"
 
 namespace cc::json {
 
@@ -32,11 +32,8 @@ const rapidjson::Value* member(const rapidjson::Value& object, const char* name)
 int toInt(const rapidjson::Value& v, int def) {
     if (v.IsInt()) return v.GetInt();
     if (v.IsNumber()) {
-        double d = v.GetDouble();
-        if (!std::isfinite(d)) return def;
-        if (d >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-        if (d <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-        return static_cast<int>(d);
+        const double d = v.GetDouble();
+        return std::isfinite(d) ? Tools::toInt(d) : def;
     }
     if (v.IsBool()) return v.GetBool() ? 1 : 0;
     return def;

@@ -1,8 +1,8 @@
 #include "qelCore/base/Tools.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace cc {
@@ -30,7 +30,6 @@ std::vector<std::string> Tools::split(const std::string& text, char separator) {
 }
 
 int Tools::toInt(const std::string& text) {
-    errno = 0;
     char* end = nullptr;
     long long v = std::strtoll(text.c_str(), &end, 10);
     if (end == text.c_str()) return 0;
@@ -46,6 +45,19 @@ float Tools::toFloat(const std::string& text) {
     if (v > 3.4e38) return 3.4e38f;
     if (v < -3.4e38) return -3.4e38f;
     return static_cast<float>(v);
+}
+
+int Tools::toInt(double value) {
+    if (!std::isfinite(value)) return 0;
+    if (value >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (value <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(value);
+}
+
+std::string Tools::numberText(double value) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", value);
+    return buf;
 }
 
 }  // namespace cc

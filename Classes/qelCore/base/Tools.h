@@ -18,6 +18,11 @@ public:
     static int toInt(const std::string& text);
     // Leading decimal number of the text; 0 when there is none or it is not finite.
     static float toFloat(const std::string& text);
+
+    // A number as an int: truncated toward zero, saturated to int's range; 0 when not finite.
+    static int toInt(double value);
+    // A number as the data files' text form: up to 15 significant digits ("%.15g").
+    static std::string numberText(double value);
 };
 
 }  // namespace cc

@@ -1,34 +1,22 @@
 #include "qelCore/data/EditorDataManager.h"
 
 #include <cmath>
-#include <cstdio>
-#include <limits>
 
 #include "engine/core/Scheduler.h"
 #include "qelCore/base/JsonRead.h"
+#include "qelCore/base/Tools.h"
 #include "qelCore/sound/SoundManager.h"
 
 namespace cc {
 
-int EditorAtom::asInt() const {
-    if (isText) return Tools::toInt(text);
-    if (!std::isfinite(number)) return 0;
-    if (number >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (number <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(number);
-}
+int EditorAtom::asInt() const { return isText ? Tools::toInt(text) : Tools::toInt(number); }
 
 float EditorAtom::asFloat() const {
     if (isText) return Tools::toFloat(text);
     return std::isfinite(number) && std::fabs(number) < 3.4e38 ? static_cast<float>(number) : 0.0f;
 }
 
-std::string EditorAtom::asString() const {
-    if (isText) return text;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", number);
-    return buf;
-}
+std::string EditorAtom::asString() const { return isText ? text : Tools::numberText(number); }
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "qelCore/base/SingletonT.h"
-#include "qelCore/base/Tools.h"
 
 namespace cc {
 

@@ -115,43 +115,31 @@ engine::Action* LumenActionDataManager::runActionByNode(engine::Node* node, int 
     return node->runAction(action);
 }
 
-int LumenActionDataManager::index(const ActionData& d, size_t i) { return i < d.params.size() ? d.params[i] : -1; }
-
-bool LumenActionDataManager::hasIntParam(const ActionData& d, size_t i) const {
-    int k = index(d, i);
-    return k >= 0 && static_cast<size_t>(k) < ints_.size();
-}
-bool LumenActionDataManager::hasFloatParam(const ActionData& d, size_t i) const {
-    int k = index(d, i);
-    return k >= 0 && static_cast<size_t>(k) < floats_.size();
-}
-bool LumenActionDataManager::hasVec2Param(const ActionData& d, size_t i) const {
-    int k = index(d, i);
-    return k >= 0 && static_cast<size_t>(k) < vec2s_.size();
-}
-bool LumenActionDataManager::hasVec3Param(const ActionData& d, size_t i) const {
-    int k = index(d, i);
-    return k >= 0 && static_cast<size_t>(k) < vec3s_.size();
-}
-bool LumenActionDataManager::hasStringParam(const ActionData& d, size_t i) const {
-    int k = index(d, i);
-    return k >= 0 && static_cast<size_t>(k) < strings_.size();
-}
+bool LumenActionDataManager::hasIntParam(const ActionData& d, size_t i) const { return param(ints_, d, i); }
+bool LumenActionDataManager::hasFloatParam(const ActionData& d, size_t i) const { return param(floats_, d, i); }
+bool LumenActionDataManager::hasVec2Param(const ActionData& d, size_t i) const { return param(vec2s_, d, i); }
+bool LumenActionDataManager::hasVec3Param(const ActionData& d, size_t i) const { return param(vec3s_, d, i); }
+bool LumenActionDataManager::hasStringParam(const ActionData& d, size_t i) const { return param(strings_, d, i); }
 
 int LumenActionDataManager::getIntParam(const ActionData& d, size_t i, int def) const {
-    return hasIntParam(d, i) ? ints_[static_cast<size_t>(index(d, i))] : def;
+    const int* v = param(ints_, d, i);
+    return v ? *v : def;
 }
 float LumenActionDataManager::getFloatParam(const ActionData& d, size_t i, float def) const {
-    return hasFloatParam(d, i) ? floats_[static_cast<size_t>(index(d, i))] : def;
+    const float* v = param(floats_, d, i);
+    return v ? *v : def;
 }
 engine::Vec2 LumenActionDataManager::getVec2Param(const ActionData& d, size_t i, engine::Vec2 def) const {
-    return hasVec2Param(d, i) ? vec2s_[static_cast<size_t>(index(d, i))] : def;
+    const engine::Vec2* v = param(vec2s_, d, i);
+    return v ? *v : def;
 }
 engine::Vec3 LumenActionDataManager::getVec3Param(const ActionData& d, size_t i, engine::Vec3 def) const {
-    return hasVec3Param(d, i) ? vec3s_[static_cast<size_t>(index(d, i))] : def;
+    const engine::Vec3* v = param(vec3s_, d, i);
+    return v ? *v : def;
 }
 std::string LumenActionDataManager::getStringParam(const ActionData& d, size_t i, const std::string& def) const {
-    return hasStringParam(d, i) ? strings_[static_cast<size_t>(index(d, i))] : def;
+    const std::string* v = param(strings_, d, i);
+    return v ? *v : def;
 }
 
 }  // namespace cc

@@ -81,8 +81,14 @@ private:
 
     static constexpr int kMaxDepth = 64;
     engine::FiniteTimeAction* build(const ActionData& data, int depth) const;
-    // The pool index of parameter i, or -1.
-    static int index(const ActionData& d, size_t i);
+    // The pool entry that parameter i of a record names, or null when the record has no such
+    // parameter or the pool no such entry.
+    template <class T>
+    static const T* param(const std::vector<T>& pool, const ActionData& d, size_t i) {
+        if (i >= d.params.size()) return nullptr;
+        const int k = d.params[i];
+        return k >= 0 && static_cast<size_t>(k) < pool.size() ? &pool[static_cast<size_t>(k)] : nullptr;
+    }
 
     std::map<int, ActionCreaterFunc> factories_;
     std::map<int, ActionData> actions_;

@@ -49,19 +49,20 @@ engine::ActionInterval* interval0(const Children& c) {
 // of the actions inside it.
 constexpr uint64_t kMaxRepeatWork = 100000;
 
-uint64_t updateWork(const engine::Action* a, int depth = 0) {
+uint64_t updateWork(const engine::Action* a, int depth = 0);
+
+// A sequence or spawn: one update of its own plus those of its actions.
+template <class Composite>
+uint64_t compositeWork(const Composite* c, int depth) {
+    uint64_t w = 1;
+    for (size_t i = 0; i < c->getActionCount() && w < kMaxRepeatWork; ++i) w += updateWork(c->getAction(i), depth + 1);
+    return std::min(w, kMaxRepeatWork);
+}
+
+uint64_t updateWork(const engine::Action* a, int depth) {
     if (!a || depth > 128) return 1;
-    if (auto* seq = dynamic_cast<const engine::Sequence*>(a)) {
-        uint64_t w = 1;
-        for (size_t i = 0; i < seq->getActionCount() && w < kMaxRepeatWork; ++i) w += updateWork(seq->getAction(i), depth + 1);
-        return std::min(w, kMaxRepeatWork);
-    }
-    if (auto* spawn = dynamic_cast<const engine::Spawn*>(a)) {
-        uint64_t w = 1;
-        for (size_t i = 0; i < spawn->getActionCount() && w < kMaxRepeatWork; ++i)
-            w += updateWork(spawn->getAction(i), depth + 1);
-        return std::min(w, kMaxRepeatWork);
-    }
+    if (auto* seq = dynamic_cast<const engine::Sequence*>(a)) return compositeWork(seq, depth);
+    if (auto* spawn = dynamic_cast<const engine::Spawn*>(a)) return compositeWork(spawn, depth);
     if (auto* r = dynamic_cast<const engine::Repeat*>(a))
         return std::min(kMaxRepeatWork, 1 + uint64_t(r->getTimes()) * updateWork(r->getInnerAction(), depth + 1));
     if (auto* r = dynamic_cast<const engine::RepeatForever*>(a)) return 1 + updateWork(r->getInnerAction(), depth + 1);

@@ -30,11 +30,18 @@ bool UIManager::isAlive() { return g_alive; }
 
 UIManager::~UIManager() {
     // Release the forms while every member is still intact: their destructors call back here.
+    dropForms();
+    g_alive = false;
+}
+
+void UIManager::dropForms() {
+    // The forms are released when this returns, after the maps are empty: a form's destructor
+    // calls back into this manager.
     auto forms = std::move(mainForms_);
     auto popups = std::move(popups_);
-    forms.clear();
-    popups.clear();
-    g_alive = false;
+    mainForms_.clear();
+    popups_.clear();
+    currentForms_.clear();
 }
 
 // --- data ------------------------------------------------------------------------------------
@@ -154,20 +161,11 @@ void UIManager::onRootDestroyed(UIRoot* root) {
     if (root != root_) return;
     root_ = nullptr;
     layers_.clear();
-    // Release outside the maps: a form's destructor calls back into this manager.
-    auto forms = std::move(mainForms_);
-    auto popups = std::move(popups_);
-    mainForms_.clear();
-    popups_.clear();
-    currentForms_.clear();
+    dropForms();
 }
 
 void UIManager::clearSceneRegistries() {
-    auto forms = std::move(mainForms_);
-    auto popups = std::move(popups_);
-    mainForms_.clear();
-    popups_.clear();
-    currentForms_.clear();
+    dropForms();
     refresh_.clear();
     pendingRefresh_.clear();
     popUpZ_ = 0;

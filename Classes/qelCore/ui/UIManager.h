@@ -18,7 +18,6 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -141,6 +140,8 @@ private:
         RefreshFunc fn;
     };
 
+    // Forgets every main form, current form and pop-up.
+    void dropForms();
     UIBase* createForm(const std::string& name, bool asPopUp);
     engine::Node* layerNode(int layer);
     void deferRemoval(UIBase* form);

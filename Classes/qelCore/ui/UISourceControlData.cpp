@@ -1,8 +1,6 @@
 #include "qelCore/ui/UISourceControlData.h"
 
 #include <cmath>
-#include <cstdio>
-#include <limits>
 
 #include "qelCore/base/JsonRead.h"
 #include "qelCore/base/Tools.h"
@@ -44,12 +42,7 @@ bool readValue(const rapidjson::Value& v, UIPropertyValue& out, int depth) {
     return false;
 }
 
-int asInt(const UIPropertyValue& v) {
-    if (v.isText) return Tools::toInt(v.text);
-    if (v.number >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-    if (v.number <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
-    return static_cast<int>(v.number);
-}
+int asInt(const UIPropertyValue& v) { return v.isText ? Tools::toInt(v.text) : Tools::toInt(v.number); }
 float asFloat(const UIPropertyValue& v) { return v.isText ? Tools::toFloat(v.text) : static_cast<float>(v.number); }
 
 bool parseControl(const rapidjson::Value& j, const std::string& layout, UISourceControlData& out, int depth) {
@@ -130,10 +123,7 @@ bool UIProperties::getBool(const std::string& key, bool def) const {
 std::string UIProperties::getString(const std::string& key, const std::string& def) const {
     const UIPropertyValue* v = find(key);
     if (!v || v->isList) return def;
-    if (v->isText) return v->text;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.15g", v->number);
-    return buf;
+    return v->isText ? v->text : Tools::numberText(v->number);
 }
 
 std::vector<float> UIProperties::getFloats(const std::string& key) const {
@@ -148,59 +138,11 @@ std::vector<float> UIProperties::getFloats(const std::string& key) const {
     return out;
 }
 
-std::vector<std::string> UIProperties::getStrings(const std::string& key) const {
-    std::vector<std::string> out;
-    const UIPropertyValue* v = find(key);
-    if (!v) return out;
-    auto text = [](const UIPropertyValue& p) {
-        if (p.isText) return p.text;
-        char buf[64];
-        std::snprintf(buf, sizeof buf, "%.15g", p.number);
-        return std::string(buf);
-    };
-    if (!v->isList) {
-        out.push_back(text(*v));
-        return out;
-    }
-    for (auto& item : v->list) out.push_back(text(item));
-    return out;
-}
-
-engine::Vec2 UIProperties::getVec2(const std::string& key, engine::Vec2 def) const {
-    std::vector<float> f = getFloats(key);
-    if (f.size() < 2) return def;
-    return {f[0], f[1]};
-}
-
 engine::Color3B UIProperties::getColor(const std::string& key, engine::Color3B def) const {
     std::vector<float> f = getFloats(key);
     if (f.size() < 3) return def;
     auto byte = [](float x) { return static_cast<uint8_t>(x < 0 ? 0 : (x > 255 ? 255 : x)); };
     return {byte(f[0]), byte(f[1]), byte(f[2])};
-}
-
-void UIProperties::setNumber(const std::string& key, double v) {
-    UIPropertyValue p;
-    p.number = clampNumber(v);
-    values_[key] = std::move(p);
-}
-
-void UIProperties::setText(const std::string& key, const std::string& v) {
-    UIPropertyValue p;
-    p.isText = true;
-    p.text = v;
-    values_[key] = std::move(p);
-}
-
-void UIProperties::setNumbers(const std::string& key, const std::vector<double>& v) {
-    UIPropertyValue p;
-    p.isList = true;
-    for (double d : v) {
-        UIPropertyValue item;
-        item.number = clampNumber(d);
-        p.list.push_back(std::move(item));
-    }
-    values_[key] = std::move(p);
 }
 
 // --- control data ----------------------------------------------------------------------------
@@ -224,10 +166,6 @@ VAlign parseVAlign(const std::string& t) {
     if (t == "bottom") return VAlign::Bottom;
     if (t == "center") return VAlign::Center;
     return VAlign::None;
-}
-
-bool parseControlData(const rapidjson::Value& j, const std::string& layoutName, UISourceControlData& out) {
-    return parseControl(j, layoutName, out, 0);
 }
 
 bool parseLayoutData(const rapidjson::Value& j, UILayoutData& out) {

@@ -16,8 +16,6 @@
 #include "engine/base/Math.h"
 #include <rapidjson/fwd.h>
 
-
-
 namespace cc {
 
 enum class HAlign { None, Left, Center, Right };
@@ -40,13 +38,8 @@ public:
     bool getBool(const std::string& key, bool def = false) const;
     std::string getString(const std::string& key, const std::string& def = {}) const;
     std::vector<float> getFloats(const std::string& key) const;
-    std::vector<std::string> getStrings(const std::string& key) const;
-    engine::Vec2 getVec2(const std::string& key, engine::Vec2 def = {}) const;
     engine::Color3B getColor(const std::string& key, engine::Color3B def = {}) const;
 
-    void setNumber(const std::string& key, double v);
-    void setText(const std::string& key, const std::string& v);
-    void setNumbers(const std::string& key, const std::vector<double>& v);
     void set(const std::string& key, UIPropertyValue v) { values_[key] = std::move(v); }
     size_t size() const { return values_.size(); }
 
@@ -107,7 +100,6 @@ struct UIFormData {
 };
 
 // Parsing of the two files' JSON (the file format is in tools/uidata/FORMATS.md).
-bool parseControlData(const rapidjson::Value& json, const std::string& layoutName, UISourceControlData& out);
 bool parseLayoutData(const rapidjson::Value& json, UILayoutData& out);
 bool parseFormData(const rapidjson::Value& json, UIFormData& out);
 HAlign parseHAlign(const std::string& text);

@@ -10,14 +10,14 @@ namespace cc::visual {
 
 engine::Texture2D* loadTexture(const std::string& image) {
     if (image.empty() || !isSafeAssetName(image)) return nullptr;
+    // The cache keys the texture by the file's full path itself.
     engine::TextureCache* cache = engine::TextureCache::getInstance();
-    const std::string key = engine::TextureCache::fullPathForKey(image);
-    if (engine::Texture2D* cached = cache->getTextureForKey(key)) return cached;
+    if (engine::Texture2D* cached = cache->getTextureForKey(image)) return cached;
     auto bytes = readAssetFile(image);
     if (!bytes || bytes->empty()) return nullptr;
     engine::Image decoded;
     if (!decoded.initWithImageData(bytes->data(), bytes->size())) return nullptr;
-    return cache->addImage(decoded, key);
+    return cache->addImage(decoded, image);
 }
 
 engine::Sprite* createImageNode(const std::string& image, engine::Size size) {

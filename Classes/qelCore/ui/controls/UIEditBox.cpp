@@ -1,5 +1,6 @@
 #include "qelCore/ui/controls/UIEditBox.h"
 
+#include "engine/base/Utf8.h"
 #include "engine/nodes/Label.h"
 #include "qelCore/data/MultiLanguageManager.h"
 #include "qelCore/ui/UIVisual.h"
@@ -33,16 +34,13 @@ void UIEditBox::showText() {
 }
 
 std::string UIEditBox::truncateUtf8(const std::string& text, size_t count) {
-    size_t chars = 0, i = 0;
-    while (i < text.size()) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-        if (i + len > text.size()) len = text.size() - i;
-        if (chars == count) return text.substr(0, i);
-        ++chars;
-        i += len;
+    // Characters as the labels count them: one per decoded code point (or ill-formed piece).
+    size_t pos = 0;
+    for (size_t chars = 0; chars < count && pos < text.size(); ++chars) {
+        char32_t code;
+        engine::decodeUtf8(text, pos, code);
     }
-    return text;
+    return text.substr(0, pos);
 }
 
 void UIEditBox::setText(const std::string& text) {
