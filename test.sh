@@ -2,11 +2,11 @@
 # Installs what is missing, configures, builds and runs every test.
 #   C++ suites: AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
 #   JVM end-to-end suites (a JVM loading libgame.so): plain build in build/
-# Extra arguments go to ctest (for example: ./test.sh -R tile).
+# Extra arguments go to ctest (for example: ./test.sh -R tile). JOBS=N caps the parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")"
 tools/setup.sh
-jobs="$(nproc)"
+jobs="${JOBS:-$(nproc)}"
 
 cmake -S . -B build-asan -G Ninja -DSANITIZE=ON -DBUILD_BENCH=OFF -DBUILD_JVM=OFF -DENGINE_WINDOW=OFF
 cmake --build build-asan -j "$jobs"

@@ -64,6 +64,7 @@ std::unique_ptr<GlfwWindow> GlfwWindow::create(int width, int height, const std:
     glfwSetCursorPosCallback(handle, onCursor);
     glfwSetFramebufferSizeCallback(handle, onFramebufferSize);
     glfwSetWindowIconifyCallback(handle, onIconify);
+    glfwSetKeyCallback(handle, onKey);
     glfwMakeContextCurrent(handle);
     glfwSwapInterval(1);
     return window;
@@ -149,6 +150,14 @@ void GlfwWindow::onIconify(GLFWwindow* w, int iconified) {
     GlfwWindow* self = owner(w);
     if (!self) return;
     self->events_.push_back(WindowEvent{iconified ? WindowEvent::Kind::Iconify : WindowEvent::Kind::Restore});
+}
+
+void GlfwWindow::onKey(GLFWwindow* w, int key, int, int action, int) {
+    GlfwWindow* self = owner(w);
+    if (!self || action != GLFW_PRESS) return;
+    WindowEvent e{WindowEvent::Kind::Key};
+    e.x = static_cast<float>(key);
+    self->events_.push_back(e);
 }
 
 }  // namespace engine

@@ -26,6 +26,7 @@ struct WindowEvent {
         Resize,    // the framebuffer is now x by y pixels
         Iconify,   // the window was minimised
         Restore,   // the window came back from being minimised
+        Key,       // a key was pressed; x holds its GLFW key code
     };
     Kind kind;
     float x = 0, y = 0;
@@ -58,6 +59,7 @@ private:
     static void onCursor(GLFWwindow* w, double x, double y);
     static void onFramebufferSize(GLFWwindow* w, int width, int height);
     static void onIconify(GLFWwindow* w, int iconified);
+    static void onKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     // Window coordinates to framebuffer pixels.
     void toPixels(double x, double y, float& px, float& py) const;
 

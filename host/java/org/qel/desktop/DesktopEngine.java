@@ -10,7 +10,7 @@ public final class DesktopEngine {
     private DesktopEngine() {}
 
     /** Window event kinds, as {@link #pollWindow()} reports them. */
-    public static final int PRESS = 0, DRAG = 1, RELEASE = 2, RESIZE = 3, ICONIFY = 4, RESTORE = 5;
+    public static final int PRESS = 0, DRAG = 1, RELEASE = 2, RESIZE = 3, ICONIFY = 4, RESTORE = 5, KEY = 6;
 
     /** An off-screen surface of width x height pixels; current on this thread. False without EGL. */
     public static native boolean createHeadlessSurface(int width, int height, int[] contextAttrs);
@@ -29,7 +29,8 @@ public final class DesktopEngine {
     /**
      * The window's events since the last call, four floats each: kind, x, y, modifier (1 when Ctrl
      * or Shift was held at a press). Positions are frame pixels from the top left; a resize gives
-     * the new framebuffer size as x and y. Empty without a window.
+     * the new framebuffer size as x and y, a key press its GLFW key code as x. Empty without a
+     * window.
      */
     public static native float[] pollWindow();
 

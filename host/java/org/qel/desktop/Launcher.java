@@ -5,15 +5,14 @@ import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
 import java.nio.file.Paths;
+import java.util.ArrayList;
 import java.util.HashMap;
 import java.util.LinkedHashMap;
 import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.concurrent.locks.LockSupport;
-import java.util.stream.Stream;
 import org.qel.engine.EngineBridge;
-import org.qel.host.HostActivity;
 import org.qel.host.HostRecorder;
 
 /**
@@ -21,25 +20,17 @@ import org.qel.host.HostRecorder;
  * directories and the language, asks for the GL context attributes, makes the surface, tells the
  * engine the surface exists (the application launches), then steps frames and forwards touches.
  *
- * <p>Once the application has launched it opens a tile picture through the host activity's
- * {@code initTileMap}, as the phone's host does: the bundled sample (pictures/sample.txt of the
- * assets) or the picture file given after the library, under a save name made from the file name
- * (letters, digits and '_' only). {@code --no-picture} leaves the launched application alone.
+ * <p>Once the application has launched, the chosen mode opens what it plays through the natives
+ * (see {@link Mode}): by default the tile picture ({@link TileMode}); every other mode is chosen
+ * by an option of its own and listed in {@link #modes()}. This class is the driver every mode
+ * shares: the surface, the frame steps, the window's mouse touches and the report.
  *
  * <p>With a display it opens a window and steps real time at the display's rate (60 frames per
  * second where the display allows), with the mouse as a finger (Ctrl or Shift held at the press:
- * two mirrored fingers for pinching) and minimising as going to the background; the picture keeps
- * its saved progress. Without a display, or with --headless, it draws into an off-screen surface:
- * it opens the picture afresh (its saved grid and history deleted), colours it to completion by
- * tapping its tiles through the engine's touch glue, asks for a capture, pulls the timelapse frames
- * through {@code drawFrame} (as the phone's host does for its video encoder) into an off-screen
- * 512 x 512 frame buffer, steps a fixed number of frames of 1/60 s, prints a short report and
- * exits. The capture and the frames are PNG files in the output folder (--output, default "output"
- * in the writable directory): {@code <save name>.png} and
- * {@code <save name>-timelapse/frame_0001.png} on. A colour is selected through the host
- * activity's {@code setClickColor}, which selects the first unfinished colour in the colouring HUD;
- * each tap is a touch that begins and ends at the centre of an open tile of that colour. When the
- * first tap colours nothing (the picture takes no taps) the run stops colouring and says so.
+ * two mirrored fingers for pinching) and minimising as going to the background. Without a display,
+ * or with --headless, it draws into an off-screen surface, lets the mode play its scripted run
+ * (its images go to the output folder: --output, default "output" in the writable directory),
+ * steps a fixed number of frames of 1/60 s, prints a short report and exits.
  *
  * <p>The desktop has no advertising: a rewarded video is always ready and counts as watched at
  * once (answered through SdkBridge.rr). Every call the library makes into the host is recorded
@@ -48,7 +39,7 @@ import org.qel.host.HostRecorder;
  * <pre>
  *   java -cp host.jar org.qel.desktop.Launcher path/to/libgame.so [picture.txt] [--no-picture]
  *        [--headless] [--frames N] [--size WxH] [--assets DIR] [--writable DIR] [--output DIR]
- *        [--language CODE]
+ *        [--language CODE] [mode options]
  *
  * The assets are the checked-in folder (--assets, default "assets") and the folder the build
  * makes beside the library ("assets" next to libgame.so), which is searched first.
@@ -57,14 +48,14 @@ import org.qel.host.HostRecorder;
 public final class Launcher {
     static final float FRAME_SECONDS = 1.0f / 60.0f;
     static final long FRAME_NANOS = 1_000_000_000L / 60;
-    /** The bundled sample picture, under the assets directory. */
-    static final String SAMPLE_PICTURE = "pictures/sample.txt";
-    /** Taps made between two frame steps while colouring headless. */
-    static final int TAPS_PER_FRAME = 64;
-    /** Side of the timelapse frames in pixels. */
-    static final int VIDEO_SIDE = 512;
-    /** drawFrame calls after which a timelapse that never ends is given up. */
-    static final int MAX_VIDEO_FRAMES = 10_000;
+
+    /**
+     * Every mode the host can play, the default (tile) first. A new mode adds its class here and
+     * nowhere else in the driver.
+     */
+    static List<Mode> modes() {
+        return new ArrayList<>(List.of(new TileMode()));
+    }
 
     /** What to run. */
     public static final class Options {
@@ -84,11 +75,22 @@ public final class Launcher {
         /** Where the headless run writes the capture and the timelapse frames; null: writable/output. */
         public String output;
         public String language = Locale.getDefault().getLanguage();
+        /** The mode to play: the one an option chose, else the tile picture. */
+        public Mode mode;
 
         public static Options parse(String[] args) {
             Options o = new Options();
+            List<Mode> modes = modes();
             for (int i = 0; i < args.length; i++) {
                 String a = args[i];
+                int last = -1;
+                for (Mode m : modes) {
+                    if ((last = m.option(args, i)) >= 0) break;
+                }
+                if (last >= 0) {
+                    i = last;
+                    continue;
+                }
                 switch (a) {
                     case "--headless": o.headless = true; break;
                     case "--no-picture": o.noPicture = true; break;
@@ -111,15 +113,26 @@ public final class Launcher {
             }
             if (o.library == null) throw new IllegalArgumentException("the path of libgame.so is missing");
             if (o.noPicture && o.picture != null) throw new IllegalArgumentException("--no-picture with a picture file");
+            for (Mode m : modes) {
+                if (!m.chosen()) continue;
+                if (o.mode != null) throw new IllegalArgumentException("modes " + o.mode.name() + " and " + m.name() + " together");
+                o.mode = m;
+            }
+            if (o.mode == null) o.mode = modes.get(0);
+            if (o.mode != modes.get(0) && (o.picture != null || o.noPicture))
+                throw new IllegalArgumentException("a picture file with the " + o.mode.name() + " mode");
+            o.mode.check(o);
             return o;
         }
 
-        private static String value(String[] args, int i, String option) {
+        /** The value after an option, or a message that it is missing. */
+        public static String value(String[] args, int i, String option) {
             if (i >= args.length) throw new IllegalArgumentException(option + " needs a value");
             return args[i];
         }
 
-        private static int positive(String text, String option) {
+        /** A positive whole number up to 100,000, or a message naming the option. */
+        public static int positive(String text, String option) {
             try {
                 int v = Integer.parseInt(text.trim());
                 if (v > 0 && v <= 100_000) return v;
@@ -159,9 +172,13 @@ public final class Launcher {
         /** The timelapse frames written (headless runs), and where or what happened. */
         public int timelapseFrames;
         public String timelapse;
+        /** The mode that ran; its own lines are printed after the engine's. */
+        public Mode played;
 
-        /** The application launched, and the picture asked for opened. */
-        public boolean ok() { return launched && (pictureFile == null || pictureOpen()); }
+        /** The application launched, the picture asked for opened, and the mode did what it set out to. */
+        public boolean ok() {
+            return launched && (pictureFile == null || pictureOpen()) && (played == null || played.ok());
+        }
 
         public boolean pictureOpen() { return "true".equals(pictureOpened.get("open")); }
 
@@ -183,6 +200,9 @@ public final class Launcher {
                 line(sb, "scene", "none".equals(state.get("scene")) ? "none (the launched application, blank)"
                         : state.get("scene"));
                 if (pictureFile != null) pictureLines(sb);
+                if (played != null) {
+                    for (Map.Entry<String, String> e : played.lines().entrySet()) line(sb, e.getKey(), e.getValue());
+                }
                 if (centrePixel != null) line(sb, "centre pixel", String.format("#%08X", centrePixel));
                 line(sb, "writable", state.get("writable"));
             }
@@ -240,8 +260,12 @@ public final class Launcher {
             options = Options.parse(args);
         } catch (IllegalArgumentException e) {
             System.err.println("desktop host: " + e.getMessage());
-            System.err.println("usage: Launcher <libgame.so> [picture.txt] [--no-picture] [--headless] [--frames N]"
-                    + " [--size WxH] [--assets DIR] [--writable DIR] [--output DIR] [--language CODE]");
+            StringBuilder usage = new StringBuilder("usage: Launcher <libgame.so> [picture.txt] [--no-picture] [--headless]"
+                    + " [--frames N] [--size WxH] [--assets DIR] [--writable DIR] [--output DIR] [--language CODE]");
+            for (Mode m : modes()) {
+                if (!m.usage().isEmpty()) usage.append(' ').append(m.usage());
+            }
+            System.err.println(usage);
             System.exit(2);
             return;
         }
@@ -256,6 +280,33 @@ public final class Launcher {
         System.out.print(report);
         System.out.flush();
         System.exit(report.ok() ? 0 : 1);
+    }
+
+    /** What a mode sees of the run: the options, the report, the folders and the frame steps. */
+    public static final class Run {
+        public final Options options;
+        public final Report report;
+        public final Path writable;
+        public final Path assets;
+        /** True in a window, false headless. */
+        public boolean window;
+
+        Run(Options options, Report report, Path writable, Path assets) {
+            this.options = options;
+            this.report = report;
+            this.writable = writable;
+            this.assets = assets;
+        }
+
+        /** Steps the engine by frames of 1/60 s. */
+        public void step(int frames) {
+            for (int i = 0; i < frames; i++) EngineBridge.step(FRAME_SECONDS);
+            report.frames += frames;
+            report.gameSeconds += frames * (double) FRAME_SECONDS;
+        }
+
+        /** Adds a note to the report. */
+        public void note(String text) { report.note = report.note == null ? text : report.note + "; " + text; }
     }
 
     /** Loads the library (once per JVM) and runs it as the options say. */
@@ -273,28 +324,22 @@ public final class Launcher {
         // The data files, fonts and images the build makes lie beside the library.
         File builtAssets = new File(library.getAbsoluteFile().getParentFile(), "assets");
         if (builtAssets.isDirectory()) DesktopGame.addAssetsSearchPath(builtAssets.getPath());
-        Path picture = null;
-        if (o.picture != null) {
-            picture = Paths.get(o.picture).toAbsolutePath();
-            if (!Files.isRegularFile(picture)) throw new IOException("no picture file at " + o.picture);
-        } else if (!o.noPicture) {
-            Path sample = assets.resolve(SAMPLE_PICTURE);
-            if (Files.isRegularFile(sample)) picture = sample;
-        }
+        Report report = new Report();
+        report.library = library.getPath();
+        Mode mode = o.mode != null ? o.mode : modes().get(0);
+        Run run = new Run(o, report, writable, assets);
+        mode.prepare(run);
         EngineBridge.setLanguage(o.language);
         int[] attrs = EngineBridge.glContextAttrs();
         HostRecorder.answerHasRewardAd(true);
         HostRecorder.answerRewardsAtOnce(true);
 
-        Report report = new Report();
-        report.library = library.getPath();
-        boolean window = false;
         if (!o.headless && hasDisplay()) {
             int w = o.width > 0 ? o.width : 540, h = o.height > 0 ? o.height : 960;
-            window = DesktopEngine.createWindowSurface(w, h, "Colouring", attrs);
-            if (!window) report.note = "no window could be opened; running headless";
+            run.window = DesktopEngine.createWindowSurface(w, h, "Colouring", attrs);
+            if (!run.window) report.note = "no window could be opened; running headless";
         }
-        if (!window) {
+        if (!run.window) {
             int w = o.width > 0 ? o.width : 1080, h = o.height > 0 ? o.height : 1920;
             if (!DesktopEngine.createHeadlessSurface(w, h, attrs)) {
                 report.mode = "headless";
@@ -302,224 +347,48 @@ public final class Launcher {
                 return report;
             }
         }
-        report.mode = window ? "window" : "headless";
+        report.mode = run.window ? "window" : "headless";
         int[] size = DesktopEngine.surfaceSize();
         report.width = size[0];
         report.height = size[1];
         report.launched = EngineBridge.surfaceCreated(size[0], size[1]);
-        if (report.launched && picture == null && !o.noPicture) {
-            String missing = "no picture: the sample " + SAMPLE_PICTURE + " is not under " + assets;
-            report.note = report.note == null ? missing : report.note + "; " + missing;
-        }
-        if (report.launched) {
-            long start = System.nanoTime();
-            if (picture != null) {
-                if (!window) forgetHistory(writable, saveNameOf(picture));
-                openPicture(picture, !window, report);
+        try {
+            if (report.launched) {
+                report.played = mode;
+                long start = System.nanoTime();
+                mode.open(run);
+                if (run.window) {
+                    runWindow(run, mode);
+                } else {
+                    mode.headless(run, o.output != null ? Paths.get(o.output) : writable.resolve("output"));
+                    run.step(o.frames != null ? o.frames : 180);
+                    report.centrePixel = DesktopEngine.readPixel(report.width / 2, report.height / 2);
+                }
+                mode.finish(run);
+                report.wallSeconds = (System.nanoTime() - start) / 1e9;
+                report.state = parseState(DesktopEngine.engineState());
             }
-            if (window) runWindow(o, report);
-            else runHeadless(o, report, o.output != null ? Paths.get(o.output) : writable.resolve("output"));
-            if (report.pictureFile != null) report.picture = pictureReport();
-            report.wallSeconds = (System.nanoTime() - start) / 1e9;
-            report.state = parseState(DesktopEngine.engineState());
+        } finally {
+            report.hostCalls = HostRecorder.calls();
+            DesktopEngine.destroySurface();
         }
-        report.hostCalls = HostRecorder.calls();
-        DesktopEngine.destroySurface();
         return report;
     }
 
-    private static void runHeadless(Options o, Report report, Path output) {
-        if (report.pictureOpen()) {
-            colourByTapping(report);
-            Path folder = output.toAbsolutePath();
-            try {
-                Files.createDirectories(folder);
-            } catch (IOException e) {
-                report.capture = "no output folder " + folder + ": " + e.getMessage();
-                report.timelapse = report.capture;
-                folder = null;
-            }
-            if (folder != null) {
-                requestCapture(report, folder.resolve(report.saveName + ".png"));
-                writeTimelapse(report, folder.resolve(report.saveName + "-timelapse"));
-            }
-        }
-        int frames = o.frames != null ? o.frames : 180;
-        step(report, frames);
-        report.centrePixel = DesktopEngine.readPixel(report.width / 2, report.height / 2);
-    }
-
-    private static void step(Report report, int frames) {
-        for (int i = 0; i < frames; i++) EngineBridge.step(FRAME_SECONDS);
-        report.frames += frames;
-        report.gameSeconds += frames * (double) FRAME_SECONDS;
-    }
-
-    /** The save name of a picture file: its name without the extension, in letters, digits and '_'. */
-    public static String saveNameOf(Path file) {
-        String name = file.getFileName() == null ? "" : file.getFileName().toString();
-        int dot = name.lastIndexOf('.');
-        if (dot > 0) name = name.substring(0, dot);
-        StringBuilder sb = new StringBuilder();
-        for (char c : name.toCharArray()) {
-            boolean plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-            sb.append(plain ? c : '_');
-        }
-        return sb.length() == 0 ? "picture" : sb.toString();
-    }
-
-    /**
-     * The headless run colours the picture from nothing, so its timelapse shows this run's steps
-     * alone: the history and wrong-count files of earlier runs go too (opening afresh removes only
-     * the grid, and the game appends new steps to a kept history).
-     */
-    static void forgetHistory(Path writable, String saveName) {
-        for (String suffix : new String[] {".xml_r.xml", ".xml_w.xml"}) {
-            try {
-                Files.deleteIfExists(writable.resolve(saveName + suffix));
-            } catch (IOException e) {
-                System.err.println("could not remove " + saveName + suffix + ": " + e.getMessage());
-            }
-        }
-    }
-
-    /**
-     * Opens the picture as the host activity does; the scene runs from the next frame. A fresh
-     * opening deletes the picture's saved grid first.
-     */
-    static void openPicture(Path picture, boolean fresh, Report report) {
-        report.pictureFile = picture.toString();
-        report.saveName = saveNameOf(picture);
-        HostActivity.initTileMap(report.pictureFile, report.saveName, fresh, 0, 0, 1, 0, 0, 1);
-        step(report, 1);
-        report.pictureOpened = pictureReport();
-        report.picture = report.pictureOpened;
-    }
-
-    static Map<String, String> pictureReport() { return parseState(DesktopGame.pictureReport()); }
-
-    private static int number(Map<String, String> m, String key) {
-        try {
-            return Integer.parseInt(m.getOrDefault(key, "0"));
-        } catch (NumberFormatException e) {
-            return 0;
-        }
-    }
+    /** The save name of a picture file (see {@link TileMode#saveNameOf}). */
+    public static String saveNameOf(Path file) { return TileMode.saveNameOf(file); }
 
     /** One tap: a touch that begins and ends at the same point, with no time between. */
-    static void tap(float x, float y) {
+    public static void tap(float x, float y) {
         int[] id = {0};
         float[] xs = {x}, ys = {y};
         EngineBridge.touchesBegan(id, xs, ys);
         EngineBridge.touchesEnded(id, xs, ys);
     }
 
-    /**
-     * Colours the open picture colour by colour: the HUD selects the first unfinished colour, then
-     * every open tile of that colour is tapped. Stops when the picture is complete, when no colour
-     * can be selected, or when a round of taps colours nothing.
-     */
-    static void colourByTapping(Report report) {
-        Map<String, String> p = pictureReport();
-        if ("true".equals(p.get("complete"))) {
-            report.colouring = "nothing to do: the picture is complete";
-            return;
-        }
-        int tiles = number(p, "tiles");
-        int rounds = 0, maxRounds = 3 * number(p, "colours") + 3;
-        while (rounds++ < maxRounds) {
-            HostActivity.setClickColor();
-            p = pictureReport();
-            int colour = number(p, "selectedColour");
-            float[] at = colour > 0 ? DesktopGame.openTiles(colour) : new float[0];
-            if (at == null || at.length == 0) {
-                report.colouring = colour > 0
-                        ? "stopped: colour " + colour + " has no open tile on the screen"
-                        : "stopped: no colour could be selected (the colouring HUD selects none)";
-                break;
-            }
-            int before = number(p, "coloured");
-            if (report.taps == 0) {
-                // The first tap of the run, on the middle one of the tiles, shows whether taps
-                // colour tiles at all.
-                int mid = at.length / 4;
-                tap(at[2 * mid], at[2 * mid + 1]);
-                report.taps++;
-            } else {
-                for (int i = 0; i + 1 < at.length; i += 2) {
-                    tap(at[i], at[i + 1]);
-                    if (++report.taps % TAPS_PER_FRAME == 0) step(report, 1);
-                }
-            }
-            step(report, 1);
-            p = pictureReport();
-            if (number(p, "coloured") == before) {
-                report.colouring = report.taps == 1
-                        ? "stopped after the report: a tap on an open tile of the selected colour " + colour
-                                + " coloured nothing (the picture takes no taps)"
-                        : "stopped: " + (at.length / 2) + " open tiles of colour " + colour + " take no tap";
-                break;
-            }
-            if ("true".equals(p.get("complete"))) {
-                report.colouring = String.format(Locale.ROOT, "complete after %d taps on %d tiles", report.taps, tiles);
-                break;
-            }
-        }
-        if (report.colouring == null) report.colouring = "stopped after " + maxRounds + " rounds of taps";
-        report.picture = p;
-    }
-
-    /** Asks for the picture's capture and waits a few frames for the host to be told the path. */
-    static void requestCapture(Report report, Path path) {
-        int before = HostRecorder.callsTo("onPictureComplete").size();
-        HostActivity.capture(path.toString());
-        for (int i = 0; i < 10 && HostRecorder.callsTo("onPictureComplete").size() == before; i++) step(report, 1);
-        report.capture = HostRecorder.callsTo("onPictureComplete").size() > before && Files.isRegularFile(path)
-                ? path.toString()
-                : "asked for " + path + "; no file written";
-    }
-
-    /**
-     * Pulls the timelapse as the phone's host does, one drawFrame call at a time until it answers
-     * true, each into the off-screen frame buffer, and keeps every frame drawn as
-     * frame_0001.png, frame_0002.png, ... in the folder (frames of an earlier run are removed).
-     */
-    static void writeTimelapse(Report report, Path folder) {
-        try {
-            Files.createDirectories(folder);
-            try (Stream<Path> old = Files.list(folder)) {
-                for (Path p : (Iterable<Path>) old::iterator) {
-                    String name = p.getFileName().toString();
-                    if (name.startsWith("frame_") && name.endsWith(".png")) Files.delete(p);
-                }
-            }
-        } catch (IOException e) {
-            report.timelapse = "no timelapse folder " + folder + ": " + e.getMessage();
-            return;
-        }
-        int pulled = 0;
-        boolean done = false;
-        String problem = null;
-        while (pulled < MAX_VIDEO_FRAMES) {
-            if (!DesktopGame.bindVideoFrame(VIDEO_SIDE, VIDEO_SIDE)) {
-                problem = "no off-screen frame buffer";
-                break;
-            }
-            done = HostActivity.drawFrame();
-            String path = done ? null : folder.resolve(String.format(Locale.ROOT, "frame_%04d.png", pulled + 1)).toString();
-            boolean written = DesktopGame.writeVideoFrame(path);
-            if (done) break;
-            pulled++;
-            if (written) report.timelapseFrames++;
-            else if (problem == null) problem = "cannot write " + path;
-        }
-        DesktopGame.releaseVideoFrame();
-        if (!done && problem == null) problem = "drawFrame did not finish in " + MAX_VIDEO_FRAMES + " frames";
-        report.timelapse = String.format(Locale.ROOT, "%d frames of %d x %d in %s", report.timelapseFrames,
-                VIDEO_SIDE, VIDEO_SIDE, folder) + (problem != null ? " (" + problem + ")" : "");
-    }
-
-    private static void runWindow(Options o, Report report) {
+    private static void runWindow(Run run, Mode mode) {
+        Options o = run.options;
+        Report report = run.report;
         System.out.println("desktop host: window open; drag = one finger, Ctrl or Shift + drag = pinch;"
                 + " close the window to quit");
         HostRecorder.setListener(call -> System.out.println("  host call: " + call));
@@ -551,6 +420,7 @@ public final class Launcher {
                         EngineBridge.enterForeground();
                         background = false;
                         break;
+                    case DesktopEngine.KEY: mode.key(run, (int) x); break;
                     default: break;
                 }
             }
