@@ -10,6 +10,7 @@
 #include "qelCore/base/FileEncryptManager.h"
 #include "qelCore/base/GlobleConfig.h"
 #include "qelCore/base/SingletonT.h"
+#include "shell/GameInstall.h"
 #include "shell/QelSDK.h"
 #include "shell/StartupConfig.h"
 
@@ -57,6 +58,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     QelSDK::connectFrameworkLayout();
 
     director->setContentScaleFactor(1.0f);
+    // The scenes' seams: forms of other folders, the share-form filler, the find opener.
+    qel::installGameParts();
     return true;
 }
 

@@ -87,11 +87,6 @@ unsigned int paletteValue(const std::string& text) {
 // Places of a file that become tiles: cells whose number lies in 1 .. palette size - 1.
 bool isTileNumber(int value, size_t paletteSize) { return value > 0 && static_cast<size_t>(value) < paletteSize; }
 
-template <class Form>
-cc::UIBase* createForm(cc::CustomControlCreateFuncParameters&& params) {
-    return Form::create(std::move(params));
-}
-
 }  // namespace
 
 // ---- creation -----------------------------------------------------------------------------------
@@ -124,16 +119,17 @@ void GameMainScene::pause() {
     gestureReset = true;
 }
 
-const std::vector<GameMainScene::FormEntry>& GameMainScene::formRegistry() {
-    // The forms of the screens shown over a tile picture. The colouring HUD comes first; the
-    // preview page ("main"), the tutorial overlay ("guide"), the leaderboard forms ("lb",
-    // "lb_login") and the share screen with its pop-ups ("share", "videopop", "videosave",
-    // "watchvideo") join this table as their classes are built.
-    static const std::vector<FormEntry> registry = {
-        {kHudForm, &createForm<qel::MainForm>},
-        {"main", &createForm<qel::MainPageForm>},
-        {"guide", &createForm<qel::GuideForm>},
-    };
+qel::FormRegistry& GameMainScene::formRegistry() {
+    // The forms of the screens shown over a tile picture: the colouring HUD first, the preview
+    // page ("main") and the tutorial overlay ("guide"); the leaderboard forms and the share
+    // screen with its pop-ups are added by the game's install call.
+    static qel::FormRegistry registry = [] {
+        qel::FormRegistry r;
+        r.add(kHudForm, &qel::createFormOf<qel::MainForm>);
+        r.add("main", &qel::createFormOf<qel::MainPageForm>);
+        r.add("guide", &qel::createFormOf<qel::GuideForm>);
+        return r;
+    }();
     return registry;
 }
 
@@ -187,7 +183,7 @@ bool GameMainScene::initTileMap(const std::string& pictureFile, const std::strin
 void GameMainScene::initUI() {
     initSceneFramework(this, true);
     cc::UIManager* ui = cc::UIManager::getInstance();
-    for (const FormEntry& entry : formRegistry()) ui->registUICustomControlCreateFunc(entry.name, entry.name, entry.create);
+    formRegistry().registerWith(ui);
     ui->runWithFormByName(kHudForm, 0);
 }
 

@@ -50,6 +50,7 @@
 #include "qelCore/base/CreateT.h"
 #include "qelCore/scene/BaseScene.h"
 #include "qelCore/ui/UICustomBase.h"
+#include "shell/FormRegistry.h"
 #include "tile/ParseFile.h"
 
 namespace engine {
@@ -94,13 +95,6 @@ public:
         bool flagB = false;
     };
 
-    // A form this scene can open by name, and how it is built from the framework's creator
-    // parameters (null when the form's initialisation fails).
-    struct FormEntry {
-        const char* name;
-        cc::UIBase* (*create)(cc::CustomControlCreateFuncParameters&& params);
-    };
-
     static constexpr float kTilePitch = 128.0f;   // layer units between tile centres
     static constexpr float kTileScale = 2.0f;     // tile images are drawn at twice their pixels
     static constexpr int kMargin = 5;             // empty places around the picture
@@ -120,9 +114,10 @@ public:
     // leaves the scene graph).
     void pause() override;
 
-    // The forms this scene registers, in registration order; "game" (the colouring HUD) is the
-    // one made current. Forms of later screens join the table in GameMainScene.cpp.
-    static const std::vector<FormEntry>& formRegistry();
+    // The forms this scene registers, in registration order: its own ("game", the colouring HUD,
+    // which is made current; "main"; "guide") first, then those the game's install call adds
+    // (shell/GameInstall.h).
+    static qel::FormRegistry& formRegistry();
 
     // A save name names files in the writable directory: refused when empty, holding a path
     // separator ('/' or '\\'), "..", or a NUL.

@@ -19,7 +19,7 @@ SOURCES := $(foreach d,$(ENGINE_DIRS),$(wildcard $(ROOT)/engine/$(d)/*.cpp)) \
            $(shell find $(ROOT)/Classes/qelCore -name '*.cpp') \
            $(foreach d,$(GAME_DIRS),$(wildcard $(ROOT)/Classes/$(d)/*.cpp)) \
            $(wildcard $(LOCAL_PATH)/*.cpp)
-SOURCES := $(filter-out %/JniDesktop.cpp %/EglContext.cpp $(ROOT)/engine/platform/Glfw%.cpp %/DesktopGameNatives.cpp,$(SOURCES))
+SOURCES := $(filter-out %/JniDesktop.cpp %/EglContext.cpp $(ROOT)/engine/platform/Glfw%.cpp %/Desktop%Natives.cpp,$(SOURCES))
 LOCAL_SRC_FILES := $(SOURCES:$(LOCAL_PATH)/%=%)
 
 LOCAL_C_INCLUDES := $(ROOT) $(ROOT)/Classes $(ROOT)/Classes/qelCore

@@ -8,6 +8,7 @@
 #include "engine/storage/Settings.h"
 #include "qelCore/ui/UIScreen.h"
 #include "shell/GameDataManager.h"
+#include "shell/GameInstall.h"
 #include "shell/SceneGlobals.h"
 #include "support/GLTestSupport.h"
 #include "tile/TexManager.h"
@@ -25,6 +26,7 @@ std::shared_ptr<engine::RecordingJavaBackend> startGame(const std::string& writa
     engine::UserDefault::getInstance()->reload();
     qel::GameDataManager::getInstance()->reload();
     qel::TexManager::getInstance()->reload();
+    qel::installGameParts();
     auto java = std::make_shared<engine::RecordingJavaBackend>();
     engine::setJavaBackend(java);
 
