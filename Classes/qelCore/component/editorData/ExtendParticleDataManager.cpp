@@ -136,21 +136,24 @@ void ExtendParticleDataManager::clear() {
 
 void ExtendParticleDataManager::eraseParticleData(std::map<std::string, ExtendParticleData>::iterator it) {
     // Tell every listener first, from a copy of the ids: one may remove itself (or another) while
-    // it is told, and one removed before its turn is not told. A listener may even erase the set
-    // itself, so it is looked up again before each call.
+    // it is told, and one removed before its turn is not told. A listener that erases the same
+    // set again changes nothing (the set goes once everyone was told); one that erases another
+    // set is served at once, so the set is looked up again before each call.
     const std::string key = it->first;
+    if (!erasing_.insert(key).second) return;
     std::vector<int> ids;
     ids.reserve(eraseListeners_.size());
     for (const auto& entry : eraseListeners_) ids.push_back(entry.first);
     for (int id : ids) {
         auto set = particleData.find(key);
-        if (set == particleData.end()) return;
+        if (set == particleData.end()) break;
         auto listener = eraseListeners_.find(id);
         if (listener == eraseListeners_.end()) continue;
         const ParticleDataEraseListener call = listener->second;  // survives its own removal
         call(set->second);
     }
     particleData.erase(key);
+    erasing_.erase(key);
 }
 
 int ExtendParticleDataManager::addParticleDataEraseListener(ParticleDataEraseListener listener) {

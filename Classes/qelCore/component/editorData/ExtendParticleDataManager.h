@@ -54,6 +54,7 @@
 #include <cstddef>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,7 @@ private:
 
     std::map<int, ParticleDataEraseListener> eraseListeners_;
     int nextListenerId_ = 1;
+    std::set<std::string> erasing_;  // name paths whose listeners are being told
 };
 
 }  // namespace cc
