@@ -11,6 +11,7 @@
 #include "engine/storage/Settings.h"
 #include "leaderboard/LeaderBoard.h"
 #include "leaderboard/LeaderBoardServer.h"
+#include "qelCore/base/JsonRead.h"
 #include "shell/GameDataManager.h"
 #include "shell/RankingNatives.h"
 #include "shell/WeekKey.h"
@@ -26,6 +27,8 @@ const char* kWeekStampSuffix = ".week";
 
 using Document = rapidjson::Document;
 using Value = rapidjson::Value;
+using cc::json::getString;
+using cc::json::member;
 
 // ---- JSON reads: every value is type-checked, a wrong type reads as missing ----
 
@@ -35,17 +38,6 @@ std::unique_ptr<Document> parseJson(const char* text, size_t length) {
     document->Parse<rapidjson::kParseIterativeFlag>(text, length);
     if (document->HasParseError()) return nullptr;
     return document;
-}
-
-const Value* member(const Value& object, const char* name) {
-    if (!object.IsObject()) return nullptr;
-    auto it = object.FindMember(name);
-    return it == object.MemberEnd() ? nullptr : &it->value;
-}
-
-std::string textOf(const Value* value) {
-    if (!value || !value->IsString()) return {};
-    return std::string(value->GetString(), value->GetStringLength());
 }
 
 // The low 16 bits of an integer, as a signed value.
@@ -72,7 +64,7 @@ int32_t scoreOf(const Value* value) {
 // A user id is a string or a non-negative integer (its decimal text).
 std::string uidOf(const Value* value) {
     if (!value) return {};
-    if (value->IsString()) return textOf(value);
+    if (value->IsString()) return std::string(value->GetString(), value->GetStringLength());
     if (value->IsUint64()) return std::to_string(value->GetUint64());
     return {};
 }
@@ -84,11 +76,9 @@ UserInfo registrationInfo(const Value* value) {
     std::unique_ptr<Document> inner = parseJson(value->GetString(), value->GetStringLength());
     if (!inner || !inner->IsObject()) return info;
     std::string picture;
-    if (engine::base64Decode(textOf(member(*inner, "avatar")), picture)) {
-        info.picture = picture.substr(0, picture.find('\0'));
-    }
-    info.name = textOf(member(*inner, "nick"));
-    info.id = textOf(member(*inner, "uid"));
+    if (engine::base64Decode(getString(*inner, "avatar"), picture)) info.picture = picture.substr(0, picture.find('\0'));
+    info.name = getString(*inner, "nick");
+    info.id = getString(*inner, "uid");
     return info;
 }
 

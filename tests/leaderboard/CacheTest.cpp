@@ -178,3 +178,18 @@ TEST_F(Caching, AFailedLoadWithoutACacheShowsThePlayerAloneAndWritesNothing) {
     EXPECT_FALSE(fileExists(cacheFile("All")));
     EXPECT_FALSE(fileExists(cacheFile("lb_World")));
 }
+
+TEST_F(Caching, AnswersNestedDeeperThanAnyStackAreReadWithoutRecursion) {
+    const size_t depth = 200000;
+    const std::string deep = std::string(depth, '[') + std::string(depth, ']');
+    // In the cache: an array, so a board of no entries shown at once.
+    writeFile(cacheFile("World"), deep);
+    // In the answer, inside an entry's registration text.
+    answerWith(R"([{"u":"u42","s":1,"i":")" + deep + R"("}])");
+    BoardResult shown;
+    GameLeaderBoard::loadV2("World", false, shown.recorder());
+    EXPECT_EQ(shown.calls, 1);
+    EXPECT_TRUE(shown.board.empty());
+    ASSERT_TRUE(waitFor([&] { return readFile(cacheFile("World")) != deep; }));
+    EXPECT_EQ(allTime(), 1);  // the fresh answer was read whole
+}
