@@ -16,6 +16,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "qelCore/component/editorData/ExtendParticleDataManager.h"
+#include "support/RunningScene.h"
 #include "support/TempDir.h"
 
 namespace effecttest {
@@ -71,14 +72,7 @@ inline std::vector<uint8_t> readBytes(const std::string& path) {
 // the tests autorelease is drained after each.
 class SceneTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::Director* director = engine::Director::getInstance();
-        if (!director->getRunningScene()) {
-            director->runWithScene(engine::Scene::create());
-            director->mainLoop(0);
-        }
-        scene = director->getRunningScene();
-    }
+    void SetUp() override { scene = testing_support::runningScene(); }
     void TearDown() override {
         actions()->removeAllActions();
         scene->removeAllChildren();
