@@ -409,9 +409,18 @@ TEST_F(EffectPath, MissingPathsNodesAndPointsRunNothing) {
     add(empty);
     EXPECT_EQ(m.getPathAction("empty", node), nullptr);
     m.runPathToNode("empty", nullptr);
-    m.runPathToNode("empty", node);
-    EXPECT_EQ(node->getPosition(), Vec2(13, 24));  // moved to its start all the same
-    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    for (bool loop : {false, true}) {
+        for (bool randomized : {false, true}) {
+            PathData& stored = m.paths.at("empty");
+            stored.loopForever = loop;
+            stored.randomizeEachPass = randomized;
+            stored.repeatCount = 3;
+            node->setPosition(0, 0);
+            m.runPathToNode("empty", node);
+            EXPECT_EQ(node->getPosition(), Vec2(13, 24));  // moved to its start all the same
+            EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+        }
+    }
     PathData none;
     none.name = "no-node";
     none.points = {straight(1, 1)};

@@ -17,6 +17,7 @@
 #include "engine/core/Node.h"
 #include "qelCore/base/AssetReader.h"
 #include "qelCore/component/editorData/EffectFileReader.h"
+#include "qelCore/component/editorData/ParticleNode.h"
 
 using cc::ExtendParticleData;
 using cc::ExtendParticleDataManager;
@@ -193,7 +194,7 @@ TEST(EffectFileDamage, ASeededMutationRunOfTheSampleFilesStaysClean) {
     auto below = [&](size_t n) { return n ? static_cast<size_t>(random() % n) : 0; };
     const uint32_t interesting[] = {0, 1, 2, 0x7F, 0x80, 0xFF, 0x7FFF, 0x8000, 0xFFFF, 0x7FFFFFFF, 0x80000000, 0xFFFFFFFF};
 
-    engine::Node* node = engine::Node::create();
+    cc::ParticleNode* node = cc::ParticleNode::create();
     node->retain();
     size_t loadedRecords = 0;
     for (long i = 0; i < inputs; ++i) {
@@ -234,7 +235,11 @@ TEST(EffectFileDamage, ASeededMutationRunOfTheSampleFilesStaysClean) {
         loadedRecords += recordCount(m);
         // What a file gave must also build into actions and sample as time lines.
         if (i % 8 == 0) {
-            for (const auto& [name, path] : m.paths) m.getPathAction(name, node);
+            for (const auto& [name, path] : m.paths) {
+                m.getPathAction(name, node);
+                m.runPathToNode(name, node);
+                node->stopAllActions();
+            }
             for (auto& [key, set] : m.particleData) {
                 for (auto& [type, line] : set.timeLines) {
                     ExtendParticleData::TimeLineChecker checker(&line);

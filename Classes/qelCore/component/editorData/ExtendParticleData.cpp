@@ -3,9 +3,13 @@
 #include <cfloat>
 #include <cmath>
 
+#include "engine/nodes/ParticleSystem.h"
 #include "qelCore/base/Tools.h"
 
 namespace cc {
+
+static_assert(ExtendParticleData::kMaxTotalParticles == engine::ParticleSystem::kMaxParticles,
+              "a parameter set's capacity stays within the engine particle system's range");
 
 namespace {
 

@@ -207,6 +207,7 @@ void ExtendParticleDataManager::runPathToNode(const std::string& name, ParticleN
     if (!node || !path) return;
     const Vec3 start = vary(path->startOffset, path->startSpread);  // z is drawn, never applied
     node->setPosition(node->origin.x + start.x, node->origin.y + start.y);
+    if (path->points.empty()) return;
     const int passes = std::min(path->repeatCount, kMaxPathPasses);
 
     Action* run = nullptr;
