@@ -5,6 +5,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/nodes/Label.h"
+#include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
 #include "find/FindForm.h"
 #include "find/FindFormParts.h"
@@ -12,6 +13,9 @@
 #include "qelCore/ui/UIManager.h"
 #include "qelCore/ui/controls/UIClipBox.h"
 #include "shell/FindExternInterface.h"
+#include "shell/FindTools.h"
+#include "shell/GameDataManager.h"
+#include "shell/RankingNatives.h"
 
 namespace qel {
 
@@ -44,6 +48,8 @@ FindMissionReport reportFindMission() {
     report.countDown = settings->getIntegerForKey(kCountDownKey, 0);
     report.lastTick = settings->getIntegerForKey(kLastTickKey, 0);
     report.found = settings->getIntegerForKey(kFoundCountKey, 0);
+    report.allTimeScore = settings->getIntegerForKey(ranking::kAllTimeScoreKey, 0);
+    report.weekScore = GameDataManager::getInstance()->getWeekScore();
     const FindExternInterface* record = FindExternInterface::getInstance();
     report.fromFind = record->fromFind;
     report.finished = record->finished;
@@ -99,6 +105,8 @@ std::string formatFindMissionReport(const FindMissionReport& r) {
         << "countDown=" << r.countDown << "\n"
         << "lastTick=" << r.lastTick << "\n"
         << "found=" << r.found << "\n"
+        << "allTimeScore=" << r.allTimeScore << "\n"
+        << "weekScore=" << r.weekScore << "\n"
         << "cards=" << joined(r.cards) << "\n"
         << "targets=" << joined(r.targets) << "\n"
         << "fromFind=" << (r.fromFind ? "true" : "false") << "\n"
@@ -124,6 +132,22 @@ bool controlFramePosition(const std::string& layout, const std::string& name, en
         return true;
     }
     return false;
+}
+
+void startFindMissionAfresh(const std::vector<std::string>& pictures, const std::string& missionName) {
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    for (const char* key : {kCountDownKey, kLastTickKey, kFoundCountKey}) settings->deleteValueForKey(key);
+    settings->deleteValueForKey(missionName);
+    settings->deleteValueForKey(rewardGuardKey(missionName));
+    engine::FileUtils* files = engine::FileUtils::getInstance();
+    const std::string dir = files->getWritablePath();
+    for (const std::string& key : pictures) {
+        if (!FindTools::isPlainFileName(key)) continue;
+        settings->deleteValueForKey(key);
+        for (const char* suffix : {".xml", ".xml_r.xml", ".xml_w.xml"}) files->removeFile(dir + key + suffix);
+        const std::string image = FindTools::backPathFromCurrentName(std::string(), key);
+        if (!image.empty()) files->removeFile(image);
+    }
 }
 
 }  // namespace qel

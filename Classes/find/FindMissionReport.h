@@ -1,8 +1,9 @@
 #pragma once
 // What a host without the phone's screens reads of the find mission (the desktop host's report
 // and its scripted run): which view the mission shows, its pop-ups and result text, the clock,
-// the card faces and target marks, the hand-over record, and where a named control is drawn, so
-// that it can tap it as a finger would.
+// the card faces and target marks, the scores, the hand-over record, and where a named control
+// is drawn, so that it can tap it as a finger would; and a way to start a mission from nothing
+// for a scripted run.
 //
 //   qel::FindMissionReport mission = qel::reportFindMission();
 //   engine::Vec2 at;
@@ -30,6 +31,8 @@ struct FindMissionReport {
     std::vector<std::string> cards;
     // Per target: "found" or "open", as the target bar marks it.
     std::vector<std::string> targets;
+    int allTimeScore = 0;       // "_All_"
+    int weekScore = 0;          // this week's total
     // The hand-over record (FindExternInterface).
     bool fromFind = false;
     bool finished = false;
@@ -46,5 +49,11 @@ std::string formatFindMissionReport(const FindMissionReport& report);
 // open pop-ups (the top one first) and then the current main form, in frame pixels with the
 // origin at the top left as the host reports touches. False when there is none or no GL view.
 bool controlFramePosition(const std::string& layout, const std::string& name, engine::Vec2* at);
+
+// Forgets what earlier runs left of a mission: the countdown, last tick and found count, the
+// mission's intro flag and reward guard, and per picture its progress, its tile progress files
+// (grid, history, wrong count) and its finished image. Keys that are no plain file names are
+// skipped.
+void startFindMissionAfresh(const std::vector<std::string>& pictures, const std::string& missionName);
 
 }  // namespace qel

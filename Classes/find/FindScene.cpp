@@ -26,7 +26,11 @@ FindScene* FindScene::createScene() {
     return scene;
 }
 
-bool FindScene::init() { return engine::Scene::init(); }
+bool FindScene::init() {
+    if (!engine::Scene::init()) return false;
+    setName("FindScene");
+    return true;
+}
 
 qel::FormRegistry& FindScene::formRegistry() {
     static qel::FormRegistry registry = [] {

@@ -264,8 +264,8 @@ bool readTileGrid(const std::string& path, TileGrid* grid) {
     return !grid->rows.empty();
 }
 
-// The picture as the player meets it, uncoloured: every tile a light grey after the lightness of
-// its colour, on white, with a faint grid.
+// The picture as the player meets it, uncoloured: every tile a grey after the lightness of its
+// colour, on white, with a grid a shade darker than the tile.
 engine::Image uncoloured(const TileGrid& grid, int side) {
     Canvas c(side, side, 2);
     c.clear(kWhite);
@@ -279,8 +279,9 @@ engine::Image uncoloured(const TileGrid& grid, int side) {
             const Colour colour = grid.colours[size_t(n)];
             const float light = 0.299f * colour.r + 0.587f * colour.g + 0.114f * colour.b;
             const float x = k * cell, y = r * cell;
-            c.rect(x, y, x + cell, y + cell, grey(0.78f));
-            c.rect(x + 1, y + 1, x + cell - 1, y + cell - 1, grey(0.62f + 0.34f * light));
+            const float level = 0.42f + 0.5f * light;
+            c.rect(x, y, x + cell, y + cell, grey(level - 0.16f));
+            c.rect(x + 1, y + 1, x + cell - 1, y + cell - 1, grey(level));
         }
     }
     return c.toImage(false);
