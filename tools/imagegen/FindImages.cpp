@@ -30,17 +30,6 @@ const Colour kGreenLight = hex(0x66C97D);
 const Colour kCream = hex(0xFFF6E5);
 const Colour kNight = hex(0x2E2A4F);
 
-// A ring between two radii.
-void ring(Canvas& c, float cx, float cy, float inner, float outer, Colour colour) {
-    c.fill(
-        cx - outer, cy - outer, cx + outer, cy + outer,
-        [=](float x, float y) {
-            const float d = std::hypot(x - cx, y - cy);
-            return d >= inner && d <= outer;
-        },
-        [=](float, float) { return colour; });
-}
-
 // A question mark of height h centred on (cx, cy).
 void questionMark(Canvas& c, float cx, float cy, float h, Colour colour) {
     const float w = h * 0.11f;
@@ -80,15 +69,15 @@ engine::Image resultStencil() { return whiteDisc(240); }
 
 engine::Image thumbRing() {
     Canvas c(120, 120);
-    ring(c, 60, 60, 53, 59, kWhite);
-    ring(c, 60, 60, 50, 53, withAlpha(kPurple, 0.8f));
+    c.ring(60, 60, 53, 59, kWhite);
+    c.ring(60, 60, 50, 53, withAlpha(kPurple, 0.8f));
     return c.toImage(true);
 }
 
 engine::Image resultRing() {
     Canvas c(240, 240);
-    ring(c, 120, 120, 108, 119, kYellow);
-    ring(c, 120, 120, 104, 108, withAlpha(hex(0xF0A800), 0.9f));
+    c.ring(120, 120, 108, 119, kYellow);
+    c.ring(120, 120, 104, 108, withAlpha(hex(0xF0A800), 0.9f));
     return c.toImage(true);
 }
 
@@ -133,13 +122,17 @@ engine::Image button() {
     return c.toImage(true);
 }
 
-engine::Image closeButton() {
-    Canvas c(72, 72);
-    c.circle(36, 36, 34, withAlpha(kNight, 0.75f));
-    c.line(24, 24, 48, 48, 7, kWhite);
-    c.line(48, 24, 24, 48, 7, kWhite);
+// A disc of `side` pixels with a white cross, its arms `inset` from the disc's box.
+engine::Image crossedDisc(int side, Colour disc, float inset, float thickness) {
+    Canvas c(side, side);
+    const float r = side / 2.0f;
+    c.circle(r, r, r - 2, disc);
+    c.line(inset, inset, side - inset, side - inset, thickness, kWhite);
+    c.line(side - inset, inset, inset, side - inset, thickness, kWhite);
     return c.toImage(true);
 }
+
+engine::Image closeButton() { return crossedDisc(72, withAlpha(kNight, 0.75f), 24, 7); }
 
 engine::Image foundMark() {
     Canvas c(44, 44);
@@ -175,13 +168,7 @@ engine::Image starRibbon() {
     return c.toImage(true);
 }
 
-engine::Image crossMark() {
-    Canvas c(90, 90);
-    c.circle(45, 45, 43, kRed);
-    c.line(28, 28, 62, 62, 11, kWhite);
-    c.line(62, 28, 28, 62, 11, kWhite);
-    return c.toImage(true);
-}
+engine::Image crossMark() { return crossedDisc(90, kRed, 28, 11); }
 
 engine::Image cloud() {
     // A grey rain cloud.

@@ -276,21 +276,21 @@ public final class FindMode implements Mode {
     /** Colours the open tile picture by taps until at least the share of its tiles is coloured. */
     private static int colour(Launcher.Run run, double share) {
         Map<String, String> p = Launcher.parseState(DesktopGame.pictureReport());
-        int goal = (int) Math.ceil(share * number(p, "tiles"));
+        int goal = (int) Math.ceil(share * TileMode.number(p, "tiles"));
         int taps = 0;
-        for (int round = 0; round < 64 && number(p, "coloured") < goal; round++) {
+        for (int round = 0; round < 64 && TileMode.number(p, "coloured") < goal; round++) {
             HostActivity.setClickColor();
-            int colour = number(Launcher.parseState(DesktopGame.pictureReport()), "selectedColour");
+            int colour = TileMode.number(Launcher.parseState(DesktopGame.pictureReport()), "selectedColour");
             float[] at = colour > 0 ? DesktopGame.openTiles(colour) : null;
             if (at == null || at.length == 0) break;
-            int before = number(p, "coloured");
+            int before = TileMode.number(p, "coloured");
             for (int i = 0; i + 1 < at.length && before + i / 2 < goal; i += 2) {
                 Launcher.tap(at[i], at[i + 1]);
                 if (++taps % TAPS_PER_FRAME == 0) step(run, 1);
             }
             step(run, 1);
             p = Launcher.parseState(DesktopGame.pictureReport());
-            if (number(p, "coloured") == before) break;
+            if (TileMode.number(p, "coloured") == before) break;
         }
         return taps;
     }
@@ -365,12 +365,4 @@ public final class FindMode implements Mode {
     }
 
     static Map<String, String> report() { return Launcher.parseState(DesktopFind.report()); }
-
-    private static int number(Map<String, String> m, String key) {
-        try {
-            return Integer.parseInt(m.getOrDefault(key, "0"));
-        } catch (NumberFormatException e) {
-            return 0;
-        }
-    }
 }
