@@ -118,8 +118,10 @@ TEST_F(Intro, TheShuffleGathersSpinsAndDealsThenOpensTheStartPopUpWithTheClockSt
         EXPECT_EQ(thumb->getTag(), i);
         EXPECT_EQ(thumb->getChildrenCount(), 1u);
     }
-    // The intro and the shuffle's view build each moved the close button 40 units down.
-    EXPECT_FLOAT_EQ(control("bt2")->getPositionY(), closeY - 40);
+    // The intro and the shuffle's view build each moved the close button 40 units down from its
+    // layout place (1230 on this frame).
+    EXPECT_FLOAT_EQ(closeY, 1230 - 40);
+    EXPECT_FLOAT_EQ(control("bt2")->getPositionY(), 1230 - 80);
 
     // The clock stands until "or4" starts it.
     stepSeconds(2);
