@@ -211,6 +211,7 @@ void ParticleSystemExtend::unbindParticleData() {
 void ParticleSystemExtend::refreshBaseOptionsFromExtendParticleData() {
     if (!data_) return;
     const Data& set = *data_;
+    bindParticleData(&set);  // the set's time lines may have changed since it was bound
     emitterMode_ = set.emitterMode;
     setBlendFunc(set.blendFunc);
     setTotalParticles(set.totalParticles);

@@ -130,8 +130,9 @@ public:
     // unbound): the 66 time lines, the base options (refreshBaseOptionsFromExtendParticleData) and
     // the life span at time 0.
     bool initWithExtendParticalDataNamePath(const std::string& namePath);
-    // Copies the bound set's modes, blend function, capacity, duration, loops, flags, position
-    // type and texture into the system, then resets it. Nothing without a bound set.
+    // Re-reads the bound set: its time lines (a set edited in place takes effect here), modes,
+    // blend function, capacity, duration, loops, flags, position type and texture; then resets
+    // the system. Nothing without a bound set.
     void refreshBaseOptionsFromExtendParticleData();
     // The same for the nested emitters named by the components below this system.
     void refreshBaseOptionsFromExtendParticleData(const std::vector<std::string>& components);
