@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <vector>
@@ -36,6 +37,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
+#include "engine/storage/FileUtils.h"
 #include "qelCore/component/editorData/ExtendParticleDataManager.h"
 #include "qelCore/component/editorData/ParticleSystemQuadExtend.h"
 #include "support/BenchSupport.h"
@@ -64,7 +66,7 @@ namespace {
 constexpr int kParticles = 10000;
 constexpr int kWidth = 360, kHeight = 640;
 constexpr float kFrame = 1.0f / 60.0f;
-constexpr const char* kTexture = "bench/particle.png";
+constexpr const char* kTexture = "particle.png";  // written to a temporary folder searched for files
 constexpr const char* kPath = "bench\\layer\\sparks";
 
 // The standard system's file, as a property list would give it.
@@ -162,7 +164,11 @@ struct Stage {
             }
         Image image;
         image.initWithRawData(pixels.data(), pixels.size(), 16, 16, Image::Format::RGBA8);
-        TextureCache::getInstance()->addImage(image, kTexture);
+        // The standard system loads its texture file by name; the extended one finds the same
+        // texture through the cache.
+        char folder[] = "/tmp/particle_bench_XXXXXX";
+        if (!mkdtemp(folder) || !image.saveToFile(std::string(folder) + "/" + kTexture)) return;
+        FileUtils::getInstance()->addSearchPath(std::string(folder) + "/", true);
 
         standard = ParticleSystemQuad::create(standardDictionary());
         storeExtendedSet();
@@ -171,6 +177,7 @@ struct Stage {
             extended->setEmitterNamePath(kPath);
             extended->initWithExtendParticalDataNamePath(kPath);
         }
+        std::filesystem::remove_all(folder);  // both systems hold the texture now
         if (!standard || !extended) return;
         standard->setPosition(Vec2(kWidth / 2, kHeight / 2));
         extended->setPosition(Vec2(kWidth / 2, kHeight / 2));
