@@ -21,6 +21,8 @@ const std::vector<Drawing>& hudImages();
 const std::vector<Drawing>& guideImages();
 // The gift offer (ring, booster icon, video badge) and the pop-up "ask_gift".
 const std::vector<Drawing>& giftImages();
+// The leaderboard's board screen, login form, spinner and avatar placeholder.
+const std::vector<Drawing>& leaderboardImages();
 // Large drawings that pic2tile turns into the sample tile pictures.
 const std::vector<Drawing>& pictureSources();
 
