@@ -31,7 +31,8 @@ HttpTestReply RankingTest::answer(const HttpTestRequest& request) {
     const std::string path = request.path();
     const bool board = path == "/index/mobile_sv" || path == "/index/getFriendRank";
     const bool leaderboard = path.rfind("/index/", 0) == 0;
-    if ((board && holdBoards) || (leaderboard && holdAll)) server.holdUntilReleased();
+    const bool avatar = path.rfind("/avatar/", 0) == 0;
+    if ((board && holdBoards) || (leaderboard && holdAll) || (avatar && holdAvatars)) server.holdUntilReleased();
     {
         std::lock_guard<std::mutex> lock(answersMutex);
         if (path.rfind("/avatar/", 0) == 0) {
@@ -39,7 +40,7 @@ HttpTestReply RankingTest::answer(const HttpTestRequest& request) {
             reply.status = it == avatars.end() ? 404 : 200;
             reply.body = it == avatars.end() ? "no such avatar" : it->second;
         } else {
-            reply.status = status;
+            reply.status = board ? boardStatus.load() : status.load();
             if (path == "/index/mobile_sv") {
                 std::string tag;
                 for (const auto& pair : request.query())
@@ -73,6 +74,7 @@ void RankingTest::SetUp() {
 void RankingTest::TearDown() {
     holdBoards = false;
     holdAll = false;
+    holdAvatars = false;
     server.release();
     engine::HttpClient::destroyInstance();
     qel::BitmapLoader::forgetDownloads();

@@ -5,7 +5,8 @@
 //
 // The server plays a leaderboard: registration and uploads answer 200, the boards answer what the
 // test put in weekBoard, worldBoard and friendsBoard, and /avatar/<name> answers the avatar the
-// test put in avatars (a 404 for any other). `status` overrides every leaderboard answer's status,
+// test put in avatars (a 404 for any other). `status` is the status of registrations and uploads,
+// `boardStatus` that of the boards,
 // and `holdBoards` (`holdAll`) keeps board requests (every leaderboard request) waiting until
 // server.release().
 #include <gtest/gtest.h>
@@ -81,9 +82,11 @@ protected:
     std::string worldBoard = "[]";
     std::string friendsBoard = R"({"status":1,"data":[]})";
     std::map<std::string, std::string> avatars;
-    std::atomic<int> status{200};
+    std::atomic<int> status{200};       // registration and uploads
+    std::atomic<int> boardStatus{200};  // the three boards
     std::atomic<bool> holdBoards{false};
     std::atomic<bool> holdAll{false};  // every leaderboard request waits until server.release()
+    std::atomic<bool> holdAvatars{false};
     std::atomic<int> answered{0};
     testing_support::HttpTestServer server;
 
