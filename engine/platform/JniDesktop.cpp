@@ -17,6 +17,7 @@
 #include "engine/platform/HostGlue.h"
 #include "engine/platform/JniBridge.h"
 #include "engine/render/EglContext.h"
+#include "engine/render/Image.h"
 #include "engine/storage/FileUtils.h"
 #if defined(ENGINE_HAS_WINDOW)
 #include "engine/platform/GlfwWindow.h"
@@ -183,6 +184,24 @@ JNIEXPORT jint JNICALL Java_org_qel_desktop_DesktopEngine_readPixel(JNIEnv*, jcl
     glReadPixels(x, static_cast<GLint>(px.height) - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
     const unsigned value = (unsigned(rgba[3]) << 24) | (unsigned(rgba[0]) << 16) | (unsigned(rgba[1]) << 8) | rgba[2];
     return static_cast<jint>(value);
+}
+
+// Writes the last frame drawn into the surface as an upright RGB PNG at the path; false without a
+// surface or when the file cannot be written.
+JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopEngine_writeSurfacePng(JNIEnv* env, jclass, jstring path) {
+    const std::string file = engine::jniToUtf8(env, path);
+    engine::GLSurface* current = surface().current();
+    if (file.empty() || !current || !current->makeCurrent()) return JNI_FALSE;
+    const engine::Size px = current->pixelSize();
+    const int width = static_cast<int>(px.width), height = static_cast<int>(px.height);
+    if (width <= 0 || height <= 0) return JNI_FALSE;
+    std::vector<unsigned char> rgba(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    engine::Image image;
+    if (!image.initWithRawData(rgba.data(), rgba.size(), width, height, engine::Image::Format::RGBA8)) return JNI_FALSE;
+    image.flipVertically();
+    return image.saveToFile(file, false) ? JNI_TRUE : JNI_FALSE;
 }
 
 // The engine's state as "key=value" lines, for the desktop host's report and the end-to-end tests.

@@ -123,9 +123,9 @@ engine::Image gapMark() {
 }
 
 engine::Image inviteButton() {
-    Canvas c(220, 64);
-    c.roundRect(2, 6, 218, 64, 30, kShadow);
-    c.roundRect(2, 2, 218, 60, 30, hex(0x43B05C));
+    Canvas c(200, 64);
+    c.roundRect(2, 6, 198, 64, 30, kShadow);
+    c.roundRect(2, 2, 198, 60, 30, hex(0x43B05C));
     return c.toImage(true);
 }
 
