@@ -18,7 +18,8 @@ import org.qel.host.RankingActivity;
  * with the record {@code --player} gives (JSON as the host's {@code me} answers it, or
  * {@code @file}) and the friends {@code --friends} gives (a JSON array); {@code --signed-out}
  * starts signed out, so the login form shows and its button signs in ({@code --login-fails}: the
- * login fails). The boards load from the server {@code --leaderboard URL} names.
+ * login fails). Each of these options chooses the mode. The boards load from the server
+ * {@code --leaderboard URL} names.
  *
  * <p>Headless it signs in (tapping the login button when signed out), waits for the three boards,
  * shows each page by tapping its tab and writes the screen as {@code ranking-week.png},
@@ -58,21 +59,22 @@ public final class RankingMode implements Mode {
     @Override
     public int option(String[] args, int i) {
         switch (args[i]) {
-            case "--ranking": chosen = true; return i;
-            case "--signed-out": signedOut = true; return i;
-            case "--login-fails": loginFails = true; return i;
-            case "--player": player = Launcher.Options.value(args, i + 1, args[i]); return i + 1;
-            case "--friends": friends = Launcher.Options.value(args, i + 1, args[i]); return i + 1;
+            case "--ranking": break;
+            case "--signed-out": signedOut = true; break;
+            case "--login-fails": loginFails = true; break;
+            case "--player": player = Launcher.Options.value(args, i + 1, args[i]); chosen = true; return i + 1;
+            case "--friends": friends = Launcher.Options.value(args, i + 1, args[i]); chosen = true; return i + 1;
             default: return -1;
         }
+        // Each of the mode's options chooses the mode.
+        chosen = true;
+        return i;
     }
 
     @Override public boolean chosen() { return chosen; }
 
     @Override
     public void check(Launcher.Options o) {
-        boolean ownOptions = signedOut || loginFails || player != DEFAULT_PLAYER || friends != DEFAULT_FRIENDS;
-        if (ownOptions && !chosen) throw new IllegalArgumentException("--signed-out, --login-fails, --player and --friends need --ranking");
         if (loginFails && !signedOut) throw new IllegalArgumentException("--login-fails needs --signed-out");
     }
 
@@ -179,11 +181,13 @@ public final class RankingMode implements Mode {
     }
 
     /** What the sign-in came to: the player, the boards or the login form, and the toasts shown. */
-    static String signInOutcome() {
+    private String signInOutcome() {
         Map<String, String> r = report();
         StringBuilder sb = new StringBuilder();
+        // The host's side: signed in from the start, or by a login that succeeded.
+        boolean hostSignedIn = !signedOut || (!loginFails && !HostRecorder.callsTo("login").isEmpty());
         String me = r.getOrDefault("me", "");
-        sb.append(me.isEmpty() ? "not signed in" : "signed in as " + me);
+        sb.append(!hostSignedIn ? "not signed in" : me.isEmpty() ? "signed in without a player id" : "signed in as " + me);
         sb.append(popUps().contains("lb") ? "; the boards are open" : popUps().contains("lb_login") ? "; the login form shows" : "");
         List<HostRecorder.Call> toasts = HostRecorder.callsTo("toast");
         for (HostRecorder.Call t : toasts) sb.append("; toast \"").append(t.args.get(0)).append('"');
