@@ -65,7 +65,6 @@ public:
     // inside a HostCall (a frame step, a touch, a native method, or a host callback made from
     // one), it takes effect when the outermost HostCall closes.
     void end();
-    bool isEndPending() const { return purgePending_; }
     // Registered by modules that keep caches (textures, fonts) to purge at end().
     void addPurgeHook(std::function<void()> hook);
 
