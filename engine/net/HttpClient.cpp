@@ -31,8 +31,30 @@ struct HttpClient::Worker {
     }
 };
 
-HttpClient::Pool::Pool(size_t max) : maxWorkers(max) {}
+HttpClient::Pool::Pool(size_t max, bool inOrder) : maxWorkers(max), inOrderPerEndpoint(inOrder) {}
 HttpClient::Pool::~Pool() = default;
+
+size_t HttpClient::Pool::nextStartable() const {
+    if (!inOrderPerEndpoint) return 0;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        // The first job of an endpoint that no worker serves now; later ones of a busy endpoint
+        // wait for it.
+        if (std::find(busyEndpoints.begin(), busyEndpoints.end(), jobs[i].endpoint) == busyEndpoints.end()) return i;
+    }
+    return jobs.size();
+}
+
+size_t HttpClient::Pool::startableCount() const {
+    if (!inOrderPerEndpoint) return jobs.size();
+    std::vector<const std::string*> seen;
+    for (const Job& job : jobs) {
+        const std::string& e = job.endpoint;
+        if (std::find(busyEndpoints.begin(), busyEndpoints.end(), e) != busyEndpoints.end()) continue;
+        if (std::find_if(seen.begin(), seen.end(), [&e](const std::string* s) { return *s == e; }) == seen.end())
+            seen.push_back(&e);
+    }
+    return seen.size();
+}
 
 namespace {
 
@@ -103,6 +125,18 @@ void releaseOnEngineThread(HttpCallback callback) {
     if (callback) runOnEngineThread([callback = std::move(callback)] {});
 }
 
+// "scheme://host:port" of a checked URL, lower-cased: what the queued mode keeps in order.
+std::string endpointOf(const std::string& url) {
+    const size_t start = url.find("://") + 3;
+    size_t end = url.find_first_of("/?#", start);
+    if (end == std::string::npos) end = url.size();
+    std::string endpoint = url.substr(0, end);
+    const size_t at = endpoint.rfind('@');
+    if (at != std::string::npos && at >= start) endpoint.erase(start, at + 1 - start);  // no user info
+    for (char& c : endpoint) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return endpoint;
+}
+
 std::string overCapText(size_t cap) { return "response body larger than " + std::to_string(cap) + " bytes"; }
 
 }  // namespace
@@ -166,9 +200,11 @@ void HttpClient::start(HttpRequest request, Pool& pool) {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) return;
         const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.totalTimeoutMs);
-        pool.jobs.push_back(Job{std::move(request), settings_, deadline});
-        // A new worker only when every worker is taken; the pool never grows past its bound.
-        if (pool.jobs.size() > pool.idle && pool.workers.size() < pool.maxWorkers) {
+        std::string endpoint = endpointOf(request.url);
+        pool.jobs.push_back(Job{std::move(request), settings_, deadline, std::move(endpoint)});
+        // A new worker only when there is more to start than idle workers to start it; the pool
+        // never grows past its bound.
+        if (pool.startableCount() > pool.idle && pool.workers.size() < pool.maxWorkers) {
             auto worker = std::make_unique<Worker>();
             Worker* w = worker.get();
             launched = launch(*worker, [this, p = &pool, w] { runWorker(p, w); });
@@ -181,7 +217,7 @@ void HttpClient::start(HttpRequest request, Pool& pool) {
                 launched = true;  // a running worker will take it
             }
         }
-        pool.changed.notify_one();
+        pool.changed.notify_all();
     }
     if (!launched) {
         HttpResponse response;
@@ -205,14 +241,22 @@ void HttpClient::runWorker(Pool* pool, Worker* worker) {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
         ++pool->idle;
-        pool->changed.wait(lock, [this, pool] { return stopping_ || !pool->jobs.empty(); });
+        pool->changed.wait(lock, [this, pool] { return stopping_ || pool->nextStartable() < pool->jobs.size(); });
         --pool->idle;
         if (stopping_) return;
-        Job job = std::move(pool->jobs.front());
-        pool->jobs.pop_front();
+        const size_t next = pool->nextStartable();
+        Job job = std::move(pool->jobs[next]);
+        pool->jobs.erase(pool->jobs.begin() + static_cast<std::ptrdiff_t>(next));
+        const std::string endpoint = job.endpoint;
+        if (pool->inOrderPerEndpoint) pool->busyEndpoints.push_back(endpoint);
         lock.unlock();
         runTransfer(worker, std::move(job));
         lock.lock();
+        if (pool->inOrderPerEndpoint) {
+            auto& busy = pool->busyEndpoints;
+            busy.erase(std::find(busy.begin(), busy.end(), endpoint));
+            pool->changed.notify_all();  // the endpoint's next request may start
+        }
     }
 }
 

@@ -8,18 +8,19 @@
 //     req.callback = [](const HttpResponse& r) { if (r.succeed) use(r.body); };
 //     HttpClient::getInstance()->send(std::move(req));
 //
-// Two modes, each with a small pool of worker threads: send() queues the request for the queued
-// workers (kQueuedWorkers), sendImmediate() for the immediate ones (kImmediateWorkers), which
-// are meant for downloads that should not wait behind the queue (avatars). In each mode requests
-// start in the order they were sent as soon as a worker of that mode is free, so one silent
-// endpoint holds up at most one worker; requests that run side by side complete in any order.
-// Either way the callback is handed to runOnEngineThread and runs at the engine's next tick,
-// never on a worker.
+// Two modes, each with a small pool of worker threads. send() queues the request for the queued
+// workers (kQueuedWorkers): requests to one endpoint (scheme, host and port) run one after
+// another in the order they were sent, so a registration, an upload and a board load reach their
+// server in that order, while requests to other endpoints run beside them, so one silent server
+// (say the country-code one) cannot hold up the leaderboard's. sendImmediate() hands the request
+// to the immediate workers (kImmediateWorkers), meant for downloads that wait for nothing
+// (avatars): each starts as soon as a worker is free, in no fixed order. Either way the callback
+// is handed to runOnEngineThread and runs at the engine's next tick, never on a worker.
 //
-// Bounds: at most kQueuedWorkers + kImmediateWorkers threads (each with its own connection) run
-// however many requests are sent, and each request completes within its total timeout of being
-// sent, waiting for a worker included: one that is still waiting when its time is up fails
-// without being sent, with an error text saying it timed out.
+// Bounds: at most kQueuedWorkers + kImmediateWorkers threads (each with one connection at a time)
+// run however many requests are sent, and each request completes within its total timeout of
+// being sent, waiting for its turn included: one still waiting when its time is up fails without
+// being sent, with an error text saying it timed out.
 //
 // Success: `succeed` is true when the transfer completed and the status code is 2xx (200..299).
 // Any other status is a failure that still carries the code and the body, with the error text
@@ -111,16 +112,24 @@ private:
         HttpRequest request;
         Settings settings;
         Clock::time_point deadline;
+        std::string endpoint;  // scheme://host:port, for the queued mode's order
     };
     struct Worker;
     // The requests of one mode and the workers that run them.
     struct Pool {
-        explicit Pool(size_t max);
+        Pool(size_t max, bool inOrderPerEndpoint);
         ~Pool();
+        // The index of the first job a free worker may take now; jobs.size() when none.
+        size_t nextStartable() const;
+        // How many workers could start something now (one per endpoint in the queued mode).
+        size_t startableCount() const;
+
         const size_t maxWorkers;
+        const bool inOrderPerEndpoint;
         std::deque<Job> jobs;
         std::vector<std::unique_ptr<Worker>> workers;
-        size_t idle = 0;  // workers waiting for a job
+        std::vector<std::string> busyEndpoints;  // served by a worker now (queued mode)
+        size_t idle = 0;                         // workers waiting for a job
         std::condition_variable changed;
     };
     // Shared with the completions on the engine queue, which run only while it is alive.
@@ -140,8 +149,8 @@ private:
     mutable std::mutex mutex_;
     Settings settings_;
     bool stopping_ = false;
-    Pool queued_{kQueuedWorkers};
-    Pool immediate_{kImmediateWorkers};
+    Pool queued_{kQueuedWorkers, true};
+    Pool immediate_{kImmediateWorkers, false};
     std::shared_ptr<Lifetime> lifetime_ = std::make_shared<Lifetime>();
 };
 

@@ -274,6 +274,45 @@ TEST_F(HttpClientTest, UnsupportedUrlsFailAtOnceButStillCompleteOnTheEngineThrea
     EXPECT_TRUE(server.requests().empty());
 }
 
+TEST_F(HttpClientTest, QueuedRequestsToOneServerRunOneAfterAnotherWhileImmediateOnesDoNotWait) {
+    auto first = send(server.url("/hold?1"));
+    auto second = send(server.url("/echo?2"));
+    auto third = send(server.url("/echo?3"));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+
+    // The queue is blocked behind the held request; an immediate request goes past it.
+    auto immediate = sendImmediate(server.url("/echo?now"));
+    ASSERT_TRUE(waitUntil([&] { return immediate->done; }));
+    EXPECT_TRUE(immediate->response.succeed);
+    EXPECT_FALSE(first->done || second->done || third->done);
+    ASSERT_EQ(2u, server.requests().size());  // /echo?2 has not been sent yet
+
+    server.release();
+    ASSERT_TRUE(waitUntil([&] { return third->done; }));
+    EXPECT_TRUE(first->done && second->done);
+    EXPECT_EQ("held", first->response.body);
+    EXPECT_EQ("GET\n/echo?3\n", third->response.body);
+
+    std::vector<std::string> order;
+    for (const auto& r : server.requests()) order.push_back(r.target);
+    EXPECT_EQ((std::vector<std::string>{"/hold?1", "/echo?now", "/echo?2", "/echo?3"}), order);
+}
+
+TEST_F(HttpClientTest, CompletionsFromOneServerArriveInSendingOrder) {
+    std::vector<int> order;
+    for (int i = 0; i < 8; ++i) {
+        HttpRequest req;
+        req.url = server.url("/echo?i=" + std::to_string(i));
+        req.callback = [&order, i](const HttpResponse& r) {
+            EXPECT_TRUE(r.succeed);
+            order.push_back(i);
+        };
+        HttpClient::getInstance()->send(std::move(req));
+    }
+    ASSERT_TRUE(waitUntil([&] { return order.size() == 8; }));
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}), order);
+}
+
 TEST_F(HttpClientTest, AnAnswerCutOffInsideItsHeadersOrBodyFails) {
     const size_t count = sizeof kCutAnswers / sizeof kCutAnswers[0];
     for (size_t i = 0; i < count; ++i) {
@@ -285,21 +324,29 @@ TEST_F(HttpClientTest, AnAnswerCutOffInsideItsHeadersOrBodyFails) {
     }
 }
 
-TEST_F(HttpClientTest, ASilentEndpointDoesNotHoldUpTheRequestsBehindIt) {
-    // A country-code request to a server that never answers, then the leaderboard's.
-    auto silent = send(server.url("/hold?country"));
-    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 1; }));
+TEST_F(HttpClientTest, ASilentServerDoesNotHoldUpRequestsToOtherServers) {
+    // A country-code server that never answers, then the leaderboard's requests.
+    HttpTestServer silent([&silent](const HttpTestRequest&) {
+        silent.holdUntilReleased();
+        return reply(200, "country");
+    });
+    auto country = send(silent.url("/country"));
+    ASSERT_TRUE(waitUntil([&] { return silent.heldCount() == 1; }));
+    auto again = send(silent.url("/country?again"));  // waits its turn on that server
     auto board = send(server.url("/echo?board"));
-    auto avatar = sendImmediate(server.url("/echo?avatar"));
-    ASSERT_TRUE(waitUntil([&] { return board->done && avatar->done; }));
-    EXPECT_TRUE(board->response.succeed);
+    auto upload = send(server.url("/echo?upload"));
+    ASSERT_TRUE(waitUntil([&] { return board->done && upload->done; }));
     EXPECT_EQ("GET\n/echo?board\n", board->response.body);
-    EXPECT_TRUE(avatar->response.succeed);
-    EXPECT_FALSE(silent->done);
+    EXPECT_EQ("GET\n/echo?upload\n", upload->response.body);
+    EXPECT_FALSE(country->done || again->done);
+    EXPECT_EQ(1u, silent.requests().size());
 
-    server.release();
-    ASSERT_TRUE(waitUntil([&] { return silent->done; }));
-    EXPECT_EQ("held", silent->response.body);
+    ASSERT_TRUE(waitUntil([&] {
+        silent.release();
+        return again->done;
+    }));
+    EXPECT_EQ("country", country->response.body);
+    EXPECT_TRUE(again->response.succeed);
 }
 
 TEST_F(HttpClientTest, EveryRequestCompletesWithinItsTimeoutOfBeingSent) {
@@ -330,12 +377,13 @@ TEST_F(HttpClientTest, ManyRequestsShareABoundedSetOfThreadsAndConnections) {
     // Each request in flight is a worker thread and a server thread, a connection at both ends
     // and a worker's wake-up pipe; nothing grows with the number of requests sent.
     const int workers = int(HttpClient::kQueuedWorkers + HttpClient::kImmediateWorkers);
+    const int runningAtOnce = 1 + int(HttpClient::kImmediateWorkers);  // the queued ones share one server
     auto expectBounded = [&] {
         EXPECT_LE(testing_support::threadCount() - threadsBefore, 2 * workers + 1);
         EXPECT_LE(testing_support::openFileDescriptorCount() - descriptorsBefore, 6 * workers);
     };
     expectBounded();
-    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == workers; }));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == runningAtOnce; }));
     expectBounded();
 
     // They all get their turn.
@@ -391,12 +439,13 @@ TEST_F(HttpClientTest, ShutdownAbortsTransfersDropsTheirCompletionsAndReleasesTh
     // One answer already waiting in the engine-thread queue ...
     std::vector<std::shared_ptr<Outcome>> outcomes{sendWatched("/echo?early", true)};
     ASSERT_TRUE(waitUntil([] { return engine::pendingEngineThreadFunctions() > 0; }, false));
-    // ... transfers in flight on every queued worker and on two immediate ones, and one queued.
-    for (size_t i = 0; i < HttpClient::kQueuedWorkers; ++i) outcomes.push_back(sendWatched("/hold?q", false));
+    // ... three transfers in flight (one queued, two immediate, running side by side) and one
+    // queued behind the first.
+    outcomes.push_back(sendWatched("/hold?q", false));
     outcomes.push_back(sendWatched("/echo?later", false));
     outcomes.push_back(sendWatched("/hold?i", true));
     outcomes.push_back(sendWatched("/hold?j", true));
-    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == int(HttpClient::kQueuedWorkers) + 2; }, false));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 3; }, false));
 
     HttpClient::destroyInstance();  // returns without waiting for the held answers
     engine::drainEngineThreadQueue();
