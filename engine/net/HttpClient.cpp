@@ -357,6 +357,9 @@ void HttpClient::runTransfer(Worker* worker, Job job) {
             response.errorBuffer = overCapText(sink.cap);
         } else {
             response.errorBuffer = errorText[0] ? errorText : curl_easy_strerror(result);
+            // Whichever step ran out of time (resolving, connecting, the transfer), say so alike.
+            if (result == CURLE_OPERATION_TIMEDOUT && response.errorBuffer.find("timed out") == std::string::npos)
+                response.errorBuffer = "timed out: " + response.errorBuffer;
         }
     } else if (!headerState.ended) {
         response.errorBuffer = "answer cut off inside its headers";

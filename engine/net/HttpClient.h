@@ -26,7 +26,8 @@
 // Any other status is a failure that still carries the code and the body, with the error text
 // "HTTP status <code>". A transfer that failed (refused connection, timeout, bad URL, body over
 // the size cap, an answer cut off inside its headers or body) has an empty body and an error text
-// saying why; its code is 0 when no answer arrived, else the status of the answer that broke off.
+// saying why (a timeout's text, at whatever step it struck, contains "timed out"); its code is 0
+// when no answer arrived, else the status of the answer that broke off.
 //
 // Requests carry only what libcurl sends by itself (Host, Accept; for POST Content-Length and the
 // form content type); a POST body is sent as given. Only http:// and https:// URLs are accepted,
