@@ -79,7 +79,7 @@ bool GameRoomScene::init(const std::string& roomName) {
         listener_ = engine::EventListenerTouchOneByOne::create();
         listener_->onTouchBegan = [](engine::Touch*, engine::Event*) { return true; };
         listener_->onTouchEnded = [this](engine::Touch* touch, engine::Event*) {
-            if (touchIsThePopUps(touch->getStartLocation(), touch->getLocation())) return;
+            if (isOnOpenPopUp(touch->getStartLocation()) || isOnOpenPopUp(touch->getLocation())) return;
             hitTest(touch->getLocation());
         };
         getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener_.get(), this);
@@ -87,13 +87,13 @@ bool GameRoomScene::init(const std::string& roomName) {
     return true;
 }
 
-bool GameRoomScene::touchIsThePopUps(engine::Vec2 start, engine::Vec2 end) const {
+bool GameRoomScene::isOnOpenPopUp(engine::Vec2 point) {
     // The form's root fills the screen; its panels are the elements directly under it.
     cc::UIBase* form = cc::UIManager::getInstance()->getPopUpForm(RoomForm::kForm);
     if (!form || !form->isTouchableNow()) return false;
     for (engine::Node* child : form->getChildren()) {
         auto* panel = dynamic_cast<cc::UIBase*>(child);
-        if (panel && panel->isVisible() && (panel->hitTest(start) || panel->hitTest(end))) return true;
+        if (panel && panel->isVisible() && panel->hitTest(point)) return true;
     }
     return false;
 }

@@ -61,6 +61,8 @@ public:
 
     // The touch test at a world point in design units: the index of the item hit, or -1.
     int hitTest(engine::Vec2 location);
+    // Whether a world point lies on a panel of the open pop-up "room" (touches there are its).
+    static bool isOnOpenPopUp(engine::Vec2 point);
 
     const std::vector<RoomItem>& getItems() const { return items; }
     // The room's state; null before init(roomName).
@@ -70,7 +72,6 @@ protected:
     ~GameRoomScene() override;
 
 private:
-    bool touchIsThePopUps(engine::Vec2 start, engine::Vec2 end) const;
     void clearRoom();
 
     std::vector<RoomItem> items;

@@ -26,6 +26,7 @@ RoomForm::RoomForm(cc::CustomControlCreateFuncParameters&& params) { initWith(pa
 cc::UIListView* RoomForm::list() const { return findChildByName<cc::UIListView*>(kForm, kList); }
 
 void RoomForm::start(const std::string& roomName, const std::string& objectName) {
+    objectName_ = objectName;
     cc::UIListView* rows = list();
     if (!rows) return;
     cc::UIManager* ui = cc::UIManager::getInstance();

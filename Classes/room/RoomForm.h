@@ -32,9 +32,14 @@ public:
     void start(const std::string& roomName, const std::string& objectName);
 
     cc::UIListView* list() const;
+    // The object whose variants the form lists ("" before start()).
+    const std::string& objectName() const { return objectName_; }
 
 protected:
     ~RoomForm() override = default;
+
+private:
+    std::string objectName_;
 };
 
 }  // namespace qel

@@ -30,6 +30,38 @@ std::vector<uint8_t> opaqueMask(const Image& image, float threshold) {
     return mask;
 }
 
+// The mask grown by r pixels in every direction (a square of 2r + 1 around each opaque pixel),
+// within the image: two passes, along the rows and then the columns.
+std::vector<uint8_t> grown(const std::vector<uint8_t>& mask, int w, int h, int r) {
+    if (r <= 0) return mask;
+    std::vector<uint8_t> rows(mask.size(), 0), out(mask.size(), 0);
+    for (int y = 0; y < h; ++y) {
+        int last = -1 - r;  // the nearest opaque pixel at or left of x, then right of it
+        for (int x = 0; x < w; ++x) {
+            if (mask[size_t(y) * w + x]) last = x;
+            if (x - last <= r) rows[size_t(y) * w + x] = 1;
+        }
+        last = w + r;
+        for (int x = w - 1; x >= 0; --x) {
+            if (mask[size_t(y) * w + x]) last = x;
+            if (last - x <= r) rows[size_t(y) * w + x] = 1;
+        }
+    }
+    for (int x = 0; x < w; ++x) {
+        int last = -1 - r;
+        for (int y = 0; y < h; ++y) {
+            if (rows[size_t(y) * w + x]) last = y;
+            if (y - last <= r) out[size_t(y) * w + x] = 1;
+        }
+        last = h + r;
+        for (int y = h - 1; y >= 0; --y) {
+            if (rows[size_t(y) * w + x]) last = y;
+            if (last - y <= r) out[size_t(y) * w + x] = 1;
+        }
+    }
+    return out;
+}
+
 // The border edges leaving every corner. Each runs with its opaque pixel on the same hand: along
 // the top of a pixel to the left, down its left side, along its bottom to the right, up its right
 // side.
@@ -298,7 +330,11 @@ TracedOutline traceOutline(const Image& image, const OutlineTraceDef& def) {
     out.size = Size(float(w), float(h));
     if (image.empty() || w <= 0 || h <= 0) return out;
 
-    const std::vector<Ring> rings = traceRings(borderEdges(opaqueMask(image, def.alphaThreshold), w, h), w, h);
+    // Simplifying cuts corners by up to epsilon: the region is grown by that much first, so the
+    // simplified outline still covers every opaque pixel.
+    const int grow = def.epsilon > 0 ? int(std::ceil(std::min(def.epsilon, 4096.0f))) : 0;
+    const std::vector<uint8_t> mask = grown(opaqueMask(image, def.alphaThreshold), w, h, grow);
+    const std::vector<Ring> rings = traceRings(borderEdges(mask, w, h), w, h);
     std::vector<Edge> edges;
     std::vector<double> ys;
     for (const Ring& traced : rings) {

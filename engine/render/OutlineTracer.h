@@ -10,13 +10,16 @@
 // How it works:
 //   1. A pixel is opaque when its alpha, as a fraction of 255, is above the threshold (images
 //      without alpha are opaque everywhere).
-//   2. The borders between opaque and transparent pixels are followed along the pixel corners into
+//   2. With an epsilon above 0 the opaque region is grown by epsilon (rounded up) pixels in every
+//      direction, within the image, so that step 4 cannot cut into it: the triangles cover every
+//      opaque pixel and reach at most about twice epsilon beyond. Holes narrower than that close.
+//   3. The borders between opaque and transparent pixels are followed along the pixel corners into
 //      closed rings: the outline of every opaque area and of every hole in it. Pixels that touch
 //      only at a corner belong to separate areas.
-//   3. Each ring is simplified (Ramer-Douglas-Peucker): corners closer than epsilon pixels to the
+//   4. Each ring is simplified (Ramer-Douglas-Peucker): corners closer than epsilon pixels to the
 //      line through their neighbours are dropped, so a staircase along a slope or a curve becomes
 //      a few straight edges. A ring that would lose its area keeps all its corners.
-//   4. The rings are cut by horizontal lines through their corners into trapezoids, filled by the
+//   5. The rings are cut by horizontal lines through their corners into trapezoids, filled by the
 //      even-odd rule (inside an area, not in its holes), and each trapezoid becomes one or two
 //      triangles. Trapezoids that continue between the same two edges are merged.
 //
@@ -38,7 +41,7 @@ namespace engine {
 class Image;
 
 struct OutlineTraceDef {
-    float epsilon = 2.0f;          // simplification tolerance in pixels; 0 keeps every corner
+    float epsilon = 2.0f;          // simplification tolerance in pixels; 0: the exact pixel outline
     float alphaThreshold = 0.05f;  // opaque above this fraction of full alpha
 };
 

@@ -50,8 +50,9 @@ TEST_F(PolygonSpriteTest, DrawsOnlyItsTrianglesWhereTheImageShows) {
     sprite->setScale(2);  // 32 x 32 from (16, 16) to (48, 48)
     root->addChild(sprite);
 
+    // The outline grows by the 2 pixels of epsilon: the hole shrinks to 4 x 4.
     const TracedOutline& shape = sprite->getOutline();
-    EXPECT_DOUBLE_EQ(shape.area(), 16 * 16 - 8 * 8);
+    EXPECT_DOUBLE_EQ(shape.area(), 16 * 16 - 4 * 4);
     drawFrame();
     // Only the triangles' vertices went to the renderer, in one draw call.
     size_t vertices = 0;

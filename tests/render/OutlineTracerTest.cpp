@@ -1,5 +1,6 @@
 // The outline tracer: shapes with known areas, holes, corners that touch, the alpha threshold,
-// and the exact cover of the opaque pixels when nothing is simplified.
+// the exact cover of the opaque pixels when nothing is simplified, and a simplified outline that
+// still covers every opaque pixel.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -97,8 +98,8 @@ TEST(OutlineTracer, Shapes) {
          {{3.2f, 3.7f}, {12.8f, 12.6f}, {8, 7}}, {{2.5f, 8}, {8, 13.5f}, {14, 14}}, 2},
         {"an L", imageOf(20, 20, [](int x, int y) { return (x >= 2 && x < 8 && y >= 2 && y < 18) || (x >= 8 && x < 18 && y >= 12 && y < 18); }),
          156, 0, {{5, 10.3f}, {15, 5.4f}, {3.2f, 17.3f}}, {{12, 12}, {15, 15}, {1, 1}}, 4},
-        {"a ring with a hole", ringImage, double(opaqueCount(ringImage)), 0.08 * opaqueCount(ringImage),
-         {{20 + 13, 20.3f}, {20.2f, 20 - 13}, {20 - 12, 20 + 4.1f}}, {{20, 20}, {22, 21}, {1, 1}, {39, 39}}, 400},
+        {"a ring with a hole", ringImage, double(opaqueCount(ringImage)), 0,
+         {{20 + 13, 20.3f}, {20.2f, 20 - 12.7f}, {20 - 12, 20 + 4.1f}}, {{20, 20}, {22, 21}, {1, 1}, {39, 39}}, 1000},
         {"a fully transparent image", imageOf(12, 9, [](int, int) { return false; }), 0, 0, {}, {{6, 4}}, 0},
         {"a one-pixel image", imageOf(1, 1, [](int, int) { return true; }), 1, 0, {{0.3f, 0.6f}}, {}, 2},
         {"a transparent pixel", imageOf(1, 1, [](int, int) { return false; }), 0, 0, {}, {{0.5f, 0.5f}}, 0},
@@ -107,7 +108,7 @@ TEST(OutlineTracer, Shapes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const TracedOutline outline = engine::traceOutline(c.image, OutlineTraceDef{2.0f, 0.05f});
+        const TracedOutline outline = engine::traceOutline(c.image, OutlineTraceDef{0.0f, 0.05f});
         EXPECT_EQ(outline.size, engine::Size(float(c.image.width()), float(c.image.height())));
         EXPECT_NEAR(outline.area(), c.area, c.tolerance + 1e-6);
         EXPECT_LE(outline.triangleCount(), c.maxTriangles);
@@ -119,7 +120,8 @@ TEST(OutlineTracer, Shapes) {
 
 TEST(OutlineTracer, ImageRowsBecomeNodeYFromTheBottom) {
     // One opaque pixel in the top-left corner of a 4 x 3 image: x 0..1, y 2..3.
-    const TracedOutline outline = engine::traceOutline(imageOf(4, 3, [](int x, int y) { return x == 0 && y == 0; }));
+    const TracedOutline outline =
+        engine::traceOutline(imageOf(4, 3, [](int x, int y) { return x == 0 && y == 0; }), OutlineTraceDef{0.0f, 0.05f});
     ASSERT_EQ(outline.triangleCount(), 2u);
     EXPECT_TRUE(covered(outline, Vec2(0.3f, 2.6f)));
     EXPECT_FALSE(covered(outline, Vec2(0.3f, 0.6f)));
@@ -141,27 +143,47 @@ TEST(OutlineTracer, WithoutSimplificationTheTrianglesCoverExactlyTheOpaquePixels
     }
 }
 
-TEST(OutlineTracer, SimplificationStaysWithinEpsilonOfTheOutline) {
-    // A disc: the staircase of its edge becomes a few straight edges that cut or add at most a
-    // thin band along the outline.
-    const Image disc = imageOf(64, 64, [](int x, int y) { return std::hypot(x + 0.5 - 32, y + 0.5 - 32) <= 28; });
+TEST(OutlineTracer, ASimplifiedOutlineCoversEveryOpaquePixelAndLittleMore) {
+    const Image disc = imageOf(64, 64, [](int x, int y) { return std::hypot(x + 0.5 - 32, y + 0.5 - 32) <= 26; });
+    const Image ringImage = imageOf(64, 64, [](int x, int y) {
+        const double d = std::hypot(x + 0.5 - 32, y + 0.5 - 32);
+        return d <= 28 && d >= 12;
+    });
+    const std::vector<std::pair<std::string, Image>> images = {
+        {"a disc", disc},
+        {"a ring", ringImage},
+        {"noise", imageOf(40, 36, [](int x, int y) { return noise(x, y, 7); })},
+        {"a shape at the image's edges", imageOf(30, 20, [](int x, int y) { return x + y < 25 || x > 26; })},
+    };
+    for (const auto& [what, image] : images) {
+        SCOPED_TRACE(what);
+        const TracedOutline simple = engine::traceOutline(image, OutlineTraceDef{2.0f, 0.05f});
+        expectSound(simple);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixelAt(x, y).a == 0) continue;
+                // Near the pixel's four corners as well as inside it.
+                for (Vec2 d : {Vec2(0.05f, -0.05f), Vec2(0.95f, -0.07f), Vec2(0.06f, -0.94f), Vec2(0.93f, -0.96f)}) {
+                    const Vec2 p(float(x) + d.x, float(image.height() - y) + d.y);
+                    EXPECT_TRUE(covered(simple, p)) << x << ", " << y;
+                }
+            }
+        }
+    }
+
+    // The staircase of the disc's edge becomes a few straight edges, a little outside the disc.
     const TracedOutline exact = engine::traceOutline(disc, OutlineTraceDef{0.0f, 0.05f});
     const TracedOutline simple = engine::traceOutline(disc, OutlineTraceDef{2.0f, 0.05f});
     EXPECT_LT(simple.triangleCount(), exact.triangleCount() / 2);
-    const double perimeter = 2 * 3.14159265 * 28;
-    EXPECT_NEAR(simple.area(), exact.area(), 2.0 * perimeter);
-    expectSound(simple);
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
-            const double d = std::hypot(x + 0.5 - 32, y + 0.5 - 32);
-            // Well inside or well outside the disc the answer does not change.
-            if (d < 28 - 3) {
-                EXPECT_TRUE(covered(simple, inPixel(disc, x, y))) << x << ", " << y;
-            } else if (d > 28 + 3) {
+            if (std::hypot(x + 0.5 - 32, y + 0.5 - 32) > 26 + 5) {
                 EXPECT_FALSE(covered(simple, inPixel(disc, x, y))) << x << ", " << y;
             }
         }
     }
+    // The ring's hole stays open.
+    EXPECT_FALSE(covered(engine::traceOutline(ringImage, OutlineTraceDef{2.0f, 0.05f}), Vec2(32.3f, 31.6f)));
 }
 
 TEST(OutlineTracer, AlphaAboveTheThresholdIsOpaqueAndImagesWithoutAlphaAreWhole) {
@@ -169,7 +191,7 @@ TEST(OutlineTracer, AlphaAboveTheThresholdIsOpaqueAndImagesWithoutAlphaAreWhole)
     std::vector<uint8_t> px = {0, 0, 0, 12, 0, 0, 0, 13};
     Image faint;
     faint.initWithRawData(px.data(), px.size(), 2, 1, Image::Format::RGBA8);
-    const TracedOutline outline = engine::traceOutline(faint);
+    const TracedOutline outline = engine::traceOutline(faint, OutlineTraceDef{0.0f, 0.05f});
     EXPECT_DOUBLE_EQ(outline.area(), 1);
     EXPECT_TRUE(covered(outline, Vec2(1.3f, 0.6f)));
 

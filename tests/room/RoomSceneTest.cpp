@@ -44,7 +44,7 @@ bool ring(int x, int y) {
 bool lShape(int x, int y) { return x < 100 || y >= 100; }
 
 // Objects in drawing order: where they stand and what the room config says of them.
-//   floor  owned    a 720 x 300 band along the bottom of the screen
+//   floor  owned    a 720 x 300 band along the top of the screen, under the pop-up's panel
 //   back   owned    a full square at (300, 700)
 //   ring   owned    the ring over the back square
 //   lamp   offered  the L at (500, 400); three variants, two in this room
@@ -83,9 +83,9 @@ struct Placed {
     const char* name;
     float x, y;
 };
-const std::vector<Placed> kPlaced = {{"floor", 360, 150}, {"back", 300, 700}, {"ring", 300, 700},
+const std::vector<Placed> kPlaced = {{"floor", 360, 1130}, {"back", 300, 700}, {"ring", 300, 700},
                                      {"lamp", 500, 400}, {"vase", 150, 400}, {"ghost", 600, 900},
-                                     {"bare", 620, 1100}};
+                                     {"bare", 640, 880}};
 
 class RoomScene : public ::testing::Test {
 protected:
@@ -229,7 +229,7 @@ TEST_F(RoomScene, TouchesHitTheTopMostObjectWhoseOutlineHoldsThem) {
     EXPECT_EQ(hit(kLampStem), 3);   // offered: its selector is the target
     EXPECT_EQ(hit(kLampClear), -1); // inside the lamp's box, outside its outline
     EXPECT_EQ(hit(kVase), -1);      // neither owned nor offered
-    EXPECT_EQ(hit(Vec2(620, 1100)), -1);  // the bare variant has no touch layer
+    EXPECT_EQ(hit(Vec2(640, 880)), -1);  // the bare variant has no touch layer
     EXPECT_EQ(hit(kNothing), -1);
 }
 
@@ -326,7 +326,7 @@ TEST_F(RoomScene, TouchesInsideTheOpenPopUpAreNotTheScenes) {
     testing_support::stepFrames(20);
     qel::RoomForm* form = popUp();
     ASSERT_NE(form, nullptr);
-    // The panel lies over the floor band at the bottom of the screen.
+    // The panel lies over the floor band at the top of the screen.
     const Vec2 onPanel = form->findChildByName("room", "or3")->convertToWorldSpace(Vec2(14.3f, 12.7f));
     const engine::PolygonSprite* floor = item("floor")->texLayer;
     ASSERT_TRUE(RoomItem::inPolygon(floor->convertToNodeSpace(onPanel), floor->getOutline()));
@@ -338,13 +338,13 @@ TEST_F(RoomScene, TouchesInsideTheOpenPopUpAreNotTheScenes) {
     tap(onPanel);
     engine::EventDispatcher* d = engine::Director::getInstance()->getEventDispatcher();
     d->touchesBeganAt({2}, {onPanel});
-    d->touchesMovedAt({2}, {Vec2(30.3f, 280.1f)});
-    d->touchesEndedAt({2}, {Vec2(30.3f, 280.1f)});
+    d->touchesMovedAt({2}, {Vec2(30.3f, 1000.1f)});
+    d->touchesEndedAt({2}, {Vec2(30.3f, 1000.1f)});
     EXPECT_EQ(popUp(), form);
     EXPECT_EQ(rowNames(), (std::vector<std::string>{"lamp_a", "lamp_c"}));
     EXPECT_FALSE(visible(item("floor")->selectorLayer));
     // Outside the panel the floor takes the touch.
-    tap(Vec2(30.3f, 280.1f));
+    tap(Vec2(30.3f, 1000.1f));
     EXPECT_EQ(rowNames(), std::vector<std::string>{"floor_a"});
 }
 
