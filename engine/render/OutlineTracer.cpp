@@ -25,8 +25,10 @@ std::vector<uint8_t> opaqueMask(const Image& image, float threshold) {
     const size_t count = size_t(image.width()) * size_t(image.height());
     std::vector<uint8_t> mask(count, 1);
     if (!image.hasAlpha()) return mask;
+    uint8_t opaque[256];
+    for (int a = 0; a < 256; ++a) opaque[a] = float(a) / 255.0f > threshold ? 1 : 0;
     const uint8_t* px = image.data();
-    for (size_t i = 0; i < count; ++i) mask[i] = float(px[4 * i + 3]) / 255.0f > threshold ? 1 : 0;
+    for (size_t i = 0; i < count; ++i) mask[i] = opaque[px[4 * i + 3]];
     return mask;
 }
 
@@ -47,16 +49,23 @@ std::vector<uint8_t> grown(const std::vector<uint8_t>& mask, int w, int h, int r
             if (last - x <= r) rows[size_t(y) * w + x] = 1;
         }
     }
-    for (int x = 0; x < w; ++x) {
-        int last = -1 - r;
-        for (int y = 0; y < h; ++y) {
-            if (rows[size_t(y) * w + x]) last = y;
-            if (y - last <= r) out[size_t(y) * w + x] = 1;
+    // Down the columns, a row at a time so that memory is read in order.
+    std::vector<int> last(size_t(w), -1 - r);
+    for (int y = 0; y < h; ++y) {
+        const uint8_t* in = &rows[size_t(y) * w];
+        uint8_t* o = &out[size_t(y) * w];
+        for (int x = 0; x < w; ++x) {
+            if (in[x]) last[x] = y;
+            o[x] = y - last[x] <= r;
         }
-        last = h + r;
-        for (int y = h - 1; y >= 0; --y) {
-            if (rows[size_t(y) * w + x]) last = y;
-            if (last - y <= r) out[size_t(y) * w + x] = 1;
+    }
+    std::fill(last.begin(), last.end(), h + r);
+    for (int y = h - 1; y >= 0; --y) {
+        const uint8_t* in = &rows[size_t(y) * w];
+        uint8_t* o = &out[size_t(y) * w];
+        for (int x = 0; x < w; ++x) {
+            if (in[x]) last[x] = y;
+            o[x] |= last[x] - y <= r;
         }
     }
     return out;
@@ -68,15 +77,35 @@ std::vector<uint8_t> grown(const std::vector<uint8_t>& mask, int w, int h, int r
 std::vector<uint8_t> borderEdges(const std::vector<uint8_t>& mask, int w, int h) {
     const size_t stride = size_t(w) + 1;
     std::vector<uint8_t> out(stride * (size_t(h) + 1), 0);
-    auto opaque = [&](int x, int y) { return x >= 0 && y >= 0 && x < w && y < h && mask[size_t(y) * w + x]; };
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            if (!opaque(x, y)) continue;
-            if (!opaque(x, y - 1)) out[size_t(y) * stride + x + 1] |= 1 << kLeft;
-            if (!opaque(x - 1, y)) out[size_t(y) * stride + x] |= 1 << kDown;
-            if (!opaque(x, y + 1)) out[size_t(y + 1) * stride + x] |= 1 << kRight;
-            if (!opaque(x + 1, y)) out[size_t(y + 1) * stride + x + 1] |= 1 << kUp;
+    // Rows with a clear pixel at each end and clear rows above and below the image, so every
+    // pixel has four neighbours to look at; masks hold 0 or 1.
+    const size_t padded = size_t(w) + 2;
+    std::vector<uint8_t> above(padded, 0), here(padded, 0), below(padded, 0);
+    auto load = [&](std::vector<uint8_t>& into, int y) {
+        if (y < 0 || y >= h) {
+            std::fill(into.begin(), into.end(), 0);
+        } else {
+            std::copy(mask.begin() + long(y) * w, mask.begin() + long(y + 1) * w, into.begin() + 1);
         }
+    };
+    load(here, 0);
+    load(below, 1);
+    for (int y = 0; y < h; ++y) {
+        uint8_t* top = &out[size_t(y) * stride];  // corners along the row's top edge
+        uint8_t* bottom = top + stride;           // and along its bottom edge
+        const uint8_t* a = above.data() + 1;
+        const uint8_t* c = here.data() + 1;
+        const uint8_t* b = below.data() + 1;
+        for (int x = 0; x < w; ++x) {
+            const unsigned on = c[x];
+            top[x + 1] |= uint8_t((on & (a[x] ^ 1u)) << kLeft);
+            top[x] |= uint8_t((on & (c[x - 1] ^ 1u)) << kDown);
+            bottom[x] |= uint8_t((on & (b[x] ^ 1u)) << kRight);
+            bottom[x + 1] |= uint8_t((on & (c[x + 1] ^ 1u)) << kUp);
+        }
+        above.swap(here);
+        here.swap(below);
+        load(below, y + 2);
     }
     return out;
 }
@@ -95,15 +124,17 @@ int nextDir(uint8_t out, int d) {
 }
 
 // Every closed border as the ring of its corners (where the direction changes).
-std::vector<Ring> traceRings(const std::vector<uint8_t>& edges, int w, int h) {
+std::vector<Ring> traceRings(const std::vector<uint8_t>& edges, int w) {
     const size_t stride = size_t(w) + 1;
     std::vector<uint8_t> left = edges;
-    size_t total = 0;
-    for (uint8_t e : edges) total += size_t(__builtin_popcount(e));
+    // A corner has at most two edges out.
+    const size_t total = 2 * edges.size();
     std::vector<Ring> rings;
-    for (int y = 0; y <= h; ++y) {
-        for (int x = 0; x <= w; ++x) {
-            uint8_t& here = left[size_t(y) * stride + x];
+    for (size_t at = 0; at < left.size(); ++at) {
+        if (!left[at]) continue;
+        const int x = int(at % stride), y = int(at / stride);
+        {
+            uint8_t& here = left[at];
             while (here) {
                 const int startDir = __builtin_ctz(here);
                 Ring ring{{x, y}};
@@ -334,7 +365,7 @@ TracedOutline traceOutline(const Image& image, const OutlineTraceDef& def) {
     // simplified outline still covers every opaque pixel.
     const int grow = def.epsilon > 0 ? int(std::ceil(std::min(def.epsilon, 4096.0f))) : 0;
     const std::vector<uint8_t> mask = grown(opaqueMask(image, def.alphaThreshold), w, h, grow);
-    const std::vector<Ring> rings = traceRings(borderEdges(mask, w, h), w, h);
+    const std::vector<Ring> rings = traceRings(borderEdges(mask, w, h), w);
     std::vector<Edge> edges;
     std::vector<double> ys;
     for (const Ring& traced : rings) {
