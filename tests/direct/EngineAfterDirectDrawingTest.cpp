@@ -7,18 +7,18 @@
 
 #include <memory>
 
-#include "HelperTestSupport.h"
+#include "DirectTestSupport.h"
 #include "engine/base/Ref.h"
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/GLSupport.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
-#include "tile/CanvasNode.h"
-#include "tile/Texture.h"
+#include "engine/direct/Canvas.h"
+#include "engine/direct/ImageQuad.h"
 
 using namespace engine;
-using namespace helpertest;
+using namespace directtest;
 
 namespace {
 
@@ -46,15 +46,15 @@ protected:
 
     // The helpers of a timelapse: they live across frames, as the video's canvas and logo do.
     void makeHelpers() {
-        pattern = std::make_unique<::Texture>(
+        pattern = std::make_unique<ImageQuad>(
             writePng(dir, "paper.png", 4, 4, 4, Color4B(0, 0, 0, 255), Color4B(0, 0, 0, 255)));
-        canvas = CanvasNode::create(2);
+        canvas = Canvas::create(2);
         ASSERT_TRUE(canvas);
         canvas->texture = pattern.get();
         canvas->drawSolidRect(Vec2(0, 0), Vec2(256, 256), Color4F(1, 0, 1, 1));
         canvas->drawLine(Vec2(0, 400.5f), Vec2(512, 400.5f), Color4F(0, 1, 0, 1));
         canvas->drawPoint(Vec2(450.5f, 450.5f), 3, Color4F(0, 1, 0, 1));
-        logo = std::make_unique<::Texture>(
+        logo = std::make_unique<ImageQuad>(
             writePng(dir, "logo.png", 2, 2, 2, Color4B(0, 255, 255, 255), Color4B()));
         logo->vertices = {0, 0, 64, 0, 64, 64, 0, 0, 64, 64, 0, 64};
         logo->alpha = 1;
@@ -74,8 +74,8 @@ protected:
         EXPECT_COLOR(readPixel(450, 450), 0, 255, 0, 255);
     }
 
-    std::unique_ptr<::Texture> pattern, logo;
-    std::unique_ptr<CanvasNode> canvas;
+    std::unique_ptr<ImageQuad> pattern, logo;
+    std::unique_ptr<Canvas> canvas;
     Renderer renderer;
     RefPtr<GLProgramState> textured = GLProgramState::createWithProgramName(ProgramName::PositionTextureColor);
     RefPtr<GLProgramState> coloured = GLProgramState::createWithProgramName(ProgramName::PositionColor);

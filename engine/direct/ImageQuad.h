@@ -1,10 +1,10 @@
 #pragma once
 // One image as a textured quad with an opacity, drawn with direct GL into whatever frame buffer
-// and viewport are current (the logo of the timelapse video, and the pattern a CanvasNode lays
-// over its shapes). Not an engine node: the owner creates it, fills `vertices`, sets `alpha`,
-// calls draw with a matrix each frame and deletes it.
+// and viewport are current (the logo of the timelapse video, and the pattern a Canvas lays over
+// its shapes). Not an engine node: the owner creates it, fills `vertices`, sets `alpha`, calls
+// draw with a matrix each frame and deletes it. The picture scenes know it as `Texture`.
 //
-//   Texture logo("logo.png");                      // asset names resolve through FileUtils
+//   engine::direct::ImageQuad logo("logo.png");    // asset names resolve through FileUtils
 //   float w = float(logo.width), h = float(logo.height);
 //   logo.vertices = {0, 0, w, 0, w, h, 0, 0, w, h, 0, h};
 //   logo.alpha = 1;
@@ -29,25 +29,28 @@
 
 #include "engine/base/Math.h"
 
-class Shader;
+namespace engine {
+namespace direct {
 
-class Texture {
+class Program;
+
+class ImageQuad {
 public:
     // Sources of the alpha-texture program: position = "u_MVPMatrix" x "a_position", output =
     // "u_alpha" x texel of "u_Texture0".
     static const char* const kVertexSource;
     static const char* const kFragmentSource;
 
-    explicit Texture(const std::string& imagePath);
-    ~Texture();
-    Texture(const Texture&) = delete;
-    Texture& operator=(const Texture&) = delete;
+    explicit ImageQuad(const std::string& imagePath);
+    ~ImageQuad();
+    ImageQuad(const ImageQuad&) = delete;
+    ImageQuad& operator=(const ImageQuad&) = delete;
 
     // Draws the six vertices as two triangles with matrix x translation(x, y); the caller's
     // matrix is not changed.
     void draw(const engine::Mat4& matrix);
 
-    std::unique_ptr<Shader> shader;
+    std::unique_ptr<Program> shader;
     unsigned textureId = 0;
     int width = 0, height = 0;   // image pixels
     float x = 0, y = 0;          // translation applied by draw
@@ -58,3 +61,6 @@ public:
     // The six matching corners (x, y), filled by the owner; all zero (nothing drawn) until then.
     std::array<float, 12> vertices{};
 };
+
+}  // namespace direct
+}  // namespace engine

@@ -2,13 +2,13 @@
 // Solid shapes drawn with direct GL into whatever frame buffer and viewport are current: the
 // timelapse video of both picture scenes builds its picture on a canvas, one host frame request
 // at a time. Not an engine node: the owner creates it, adds shapes, calls draw with a matrix each
-// frame and deletes it.
+// frame and deletes it. The picture scenes know it as `Canvas`.
 //
-//   auto canvas = CanvasNode::create(2);           // line width 2
+//   auto canvas = direct::Canvas::create(2);  // line width 2
 //   canvas->scale = 512.0f / pictureSide;          // applied to the matrix by draw
 //   canvas->texture = paper;                       // borrowed pattern texture, may stay null
 //   canvas->drawSolidRect({0, 0}, {w, h}, {1, 1, 1, 1});
-//   engine::Mat4 m = projection;
+//   Mat4 m = projection;
 //   canvas->draw(m, 0);                            // m now carries the scale
 //
 // Shapes go into three client-side lists of CanvasVertex (triangles, points, lines), grown by
@@ -42,8 +42,11 @@
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
 
-class Shader;
-class Texture;
+namespace engine {
+namespace direct {
+
+class ImageQuad;
+class Program;
 
 // One vertex of every list: 20 bytes, tightly packed.
 struct CanvasVertex {
@@ -53,7 +56,7 @@ struct CanvasVertex {
 };
 static_assert(sizeof(CanvasVertex) == 20, "CanvasVertex must stay 20 bytes");
 
-class CanvasNode {
+class Canvas {
 public:
     // Sources of the canvas program (see the header comment for what they compute).
     static const char* const kVertexSource;
@@ -66,81 +69,86 @@ public:
     static constexpr int kMaxVertices = 1 << 24;
 
     // A canvas with lineWidth and defaultLineWidth set, initialised; null when init fails.
-    static std::unique_ptr<CanvasNode> create(float lineWidth);
+    static std::unique_ptr<Canvas> create(float lineWidth);
     // Test hook: when false, canvases initialised afterwards draw without vertex array objects
     // even where the context offers them. True by default.
     static void setVertexArraysAllowed(bool allowed);
 
     // Passes of draw, each with the matrix already scaled.
-    virtual void onDraw(const engine::Mat4& matrix, uint32_t flags);
-    virtual void onDrawGLLine(const engine::Mat4& matrix, uint32_t flags);
-    virtual void onDrawGLPoint(const engine::Mat4& matrix, uint32_t flags);
+    virtual void onDraw(const Mat4& matrix, uint32_t flags);
+    virtual void onDrawGLLine(const Mat4& matrix, uint32_t flags);
+    virtual void onDrawGLPoint(const Mat4& matrix, uint32_t flags);
     // Scales `matrix` in place by `scale` (the caller's matrix keeps the factor), then runs the
     // triangle, point and line passes of the lists that are not empty.
-    virtual void draw(engine::Mat4& matrix, uint32_t flags);
-    virtual ~CanvasNode();
+    virtual void draw(Mat4& matrix, uint32_t flags);
+    virtual ~Canvas();
     // Program, lists and GL objects; false only when the lists cannot be allocated.
     virtual bool init();
 
-    CanvasNode(const CanvasNode&) = delete;
-    CanvasNode& operator=(const CanvasNode&) = delete;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
 
     // True when this canvas draws through vertex array objects.
     bool usesVertexArrays() const { return triangleVao != 0; }
 
     // ---- shapes; colours are RGBA floats 0..1, stored as bytes (times 255, truncated) ----
     // Two triangles over the rectangle, showing the pattern texture once (v = 1 at origin).
-    void drawSolidRect(const engine::Vec2& origin, const engine::Vec2& destination, const engine::Color4F& color);
-    void drawPoint(const engine::Vec2& position, float pointSize, const engine::Color4F& color);
-    void drawPoints(const engine::Vec2* positions, int count, const engine::Color4F& color);
-    void drawPoints(const engine::Vec2* positions, int count, float pointSize, const engine::Color4F& color);
-    void drawLine(const engine::Vec2& from, const engine::Vec2& to, const engine::Color4F& color);
-    void drawRect(const engine::Vec2& origin, const engine::Vec2& destination, const engine::Color4F& color);
-    void drawRect(const engine::Vec2& p1, const engine::Vec2& p2, const engine::Vec2& p3, const engine::Vec2& p4,
-                  const engine::Color4F& color);
-    void drawPoly(const engine::Vec2* points, int count, bool closed, const engine::Color4F& color);
-    void drawCircle(const engine::Vec2& center, float radius, float angle, int segments, bool drawLineToCenter,
-                    float scaleX, float scaleY, const engine::Color4F& color);
-    void drawCircle(const engine::Vec2& center, float radius, float angle, int segments, bool drawLineToCenter,
-                    const engine::Color4F& color);
-    void drawQuadBezier(const engine::Vec2& origin, const engine::Vec2& control, const engine::Vec2& destination,
-                        int segments, const engine::Color4F& color);
-    void drawQuadraticBezier(const engine::Vec2& origin, const engine::Vec2& control,
-                             const engine::Vec2& destination, int segments, const engine::Color4F& color);
-    void drawCubicBezier(const engine::Vec2& origin, const engine::Vec2& control1, const engine::Vec2& control2,
-                         const engine::Vec2& destination, int segments, const engine::Color4F& color);
-    void drawCardinalSpline(const std::vector<engine::Vec2>& controlPoints, float tension, int segments,
-                            const engine::Color4F& color);
-    void drawCatmullRom(const std::vector<engine::Vec2>& controlPoints, int segments, const engine::Color4F& color);
-    // Two triangles over the square of half side radius; texture coordinates -1..1 at its corners.
-    void drawDot(const engine::Vec2& position, float radius, const engine::Color4F& color);
-    // A band of width 2 x radius with end caps reaching radius beyond both ends (six triangles;
-    // the caps carry texture coordinates -1..1, the canvas program draws them square).
-    void drawSegment(const engine::Vec2& from, const engine::Vec2& to, float radius, const engine::Color4F& color);
+    void drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color);
+    void drawPoint(const Vec2& position, float pointSize, const Color4F& color);
+    void drawPoints(const Vec2* positions, int count, const Color4F& color);
+    void drawPoints(const Vec2* positions, int count, float pointSize, const Color4F& color);
+    void drawLine(const Vec2& from, const Vec2& to, const Color4F& color);
+    void drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color);
+    void drawRect(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Vec2& p4,
+                  const Color4F& color);
+    void drawPoly(const Vec2* points, int count, bool closed, const Color4F& color);
+    void drawCircle(const Vec2& center, float radius, float angle, int segments, bool drawLineToCenter,
+                    float scaleX, float scaleY, const Color4F& color);
+    void drawCircle(const Vec2& center, float radius, float angle, int segments, bool drawLineToCenter,
+                    const Color4F& color);
+    void drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination,
+                        int segments, const Color4F& color);
+    void drawQuadraticBezier(const Vec2& origin, const Vec2& control,
+                             const Vec2& destination, int segments, const Color4F& color);
+    void drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2,
+                         const Vec2& destination, int segments, const Color4F& color);
+    void drawCardinalSpline(const std::vector<Vec2>& controlPoints, float tension, int segments,
+                            const Color4F& color);
+    void drawCatmullRom(const std::vector<Vec2>& controlPoints, int segments, const Color4F& color);
+    // Dots, segments and polygon borders follow the shape rules of engine/render/Shapes.h, shared
+    // with engine::DrawNode; their triangles take texture coordinates (0, 0).
+    // A disc of radius.
+    void drawDot(const Vec2& position, float radius, const Color4F& color);
+    // A band of width 2 x radius with round ends.
+    void drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color);
     // Fan fill from point 0 plus, when borderWidth > 0 and the border colour is not transparent, a
     // border band of two triangles per edge reaching borderWidth to both sides of the edge. Up to
     // four corners take the texture coordinates (0, 1), (1, 1), (1, 0), (0, 0); larger polygons
     // map their bounding box onto the texture (u to the right, v = 1 at the bottom).
-    void drawPolygon(const engine::Vec2* points, int count, const engine::Color4F& fillColor, float borderWidth,
-                     const engine::Color4F& borderColor);
+    void drawPolygon(const Vec2* points, int count, const Color4F& fillColor, float borderWidth,
+                     const Color4F& borderColor);
     // Two triangles over the rectangle in transparent white with the whole texture's coordinates;
     // what shows is the canvas's pattern (`texture`), the argument only names the intent.
-    void drawPolygon(const engine::Vec2& origin, const engine::Vec2& destination, const Texture* texture);
-    void drawSolidPoly(const engine::Vec2* points, int count, const engine::Color4F& color);
-    void drawSolidCircle(const engine::Vec2& center, float radius, float angle, int segments, float scaleX,
-                         float scaleY, const engine::Color4F& color);
-    void drawSolidCircle(const engine::Vec2& center, float radius, float angle, int segments,
-                         const engine::Color4F& color);
+    void drawPolygon(const Vec2& origin, const Vec2& destination, const ImageQuad* texture);
+    void drawSolidPoly(const Vec2* points, int count, const Color4F& color);
+    void drawSolidCircle(const Vec2& center, float radius, float angle, int segments, float scaleX,
+                         float scaleY, const Color4F& color);
+    void drawSolidCircle(const Vec2& center, float radius, float angle, int segments,
+                         const Color4F& color);
     // One triangle, texture coordinates (0, 0).
-    void drawTriangle(const engine::Vec2& p1, const engine::Vec2& p2, const engine::Vec2& p3,
-                      const engine::Color4F& color);
+    void drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3,
+                      const Color4F& color);
+
+    // Grows the triangle list (by its growth rule) until it holds `vertices` vertices in all, so
+    // that appending up to that many never reallocates. False when it cannot grow that far.
+    bool reserveTriangles(int vertices);
 
     // Empties the three lists (their capacity stays), sets lineWidth back to defaultLineWidth and
     // forgets the pattern texture.
     void clear();
 
-    void setBlendFunc(const engine::BlendFunc& blend) { blendFunc = blend; }
-    const engine::BlendFunc& getBlendFunc() const { return blendFunc; }
+    void setBlendFunc(const BlendFunc& blend) { blendFunc = blend; }
+    const BlendFunc& getBlendFunc() const { return blendFunc; }
     void setLineWidth(float width) { lineWidth = width; }
     float getLineWidth() const { return lineWidth; }
 
@@ -152,16 +160,16 @@ public:
     int lineCapacity = 0, lineCount = 0;
     CanvasVertex* lines = nullptr;
     float alpha = 1;                                            // "u_alpha" of every pass
-    engine::BlendFunc blendFunc = engine::BlendFunc::premultiplied();
-    std::unique_ptr<Shader> shader;
+    BlendFunc blendFunc = BlendFunc::premultiplied();
+    std::unique_ptr<Program> shader;
     bool trianglesDirty = false, pointsDirty = false, linesDirty = false;
     float scale = 1;                                            // applied to the matrix by draw
     float lineWidth;
-    Texture* texture = nullptr;                                 // borrowed pattern texture
+    ImageQuad* texture = nullptr;                                 // borrowed pattern texture
     float defaultLineWidth;
 
 protected:
-    explicit CanvasNode(float width);
+    explicit Canvas(float width);
 
 private:
     // One list seen through references to its fields.
@@ -182,8 +190,13 @@ private:
     // n new vertices at the end of the list, counted and marked dirty; null (nothing appended)
     // when n <= 0 or the list cannot grow.
     CanvasVertex* append(List list, int n);
-    void drawList(List list, unsigned mode, const engine::Mat4& matrix);
+    void drawList(List list, unsigned mode, const Mat4& matrix);
     void setUpVertexArray(List list);
-    void appendFill(const engine::Vec2* points, int count, const engine::Color4F& fillColor, float borderWidth,
-                    const engine::Color4F& borderColor);
+    void appendFill(const Vec2* points, int count, const Color4F& fillColor, float borderWidth,
+                    const Color4F& borderColor);
+    // Triangles given as three corners each, in one colour, texture coordinates (0, 0).
+    void appendTriangles(const std::vector<Vec2>& corners, const Color4F& color);
 };
+
+}  // namespace direct
+}  // namespace engine

@@ -1,4 +1,4 @@
-#include "tile/Shader.h"
+#include "engine/direct/Program.h"
 
 #include <GLES2/gl2.h>
 
@@ -8,16 +8,22 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/GLSupport.h"
 
-const char* const Shader::kUniformNames[Shader::kUniformCount] = {
+namespace engine {
+namespace direct {
+
+static_assert(Program::kVertexStage == GL_VERTEX_SHADER && Program::kFragmentStage == GL_FRAGMENT_SHADER,
+              "stage constants are the GL enums");
+
+const char* const Program::kUniformNames[Program::kUniformCount] = {
     "u_AmbientColor", "u_PMatrix",  "u_MultiViewPMatrix", "u_MVMatrix", "u_MVPMatrix", "u_MultiViewMVPMatrix",
     "u_NormalMatrix", "u_Time",     "u_SinTime",          "u_CosTime",  "u_Random01",  "u_Texture0",
     "u_Texture1",     "u_Texture2", "u_Texture3",         "u_alpha",
 };
 
-const char* const Shader::kVertexPrecision = "precision highp float;\n precision highp int;\n";
-const char* const Shader::kFragmentPrecision = "precision mediump float;\n precision mediump int;\n";
+const char* const Program::kVertexPrecision = "precision highp float;\n precision highp int;\n";
+const char* const Program::kFragmentPrecision = "precision mediump float;\n precision mediump int;\n";
 
-const char* const Shader::kCommonHeader =
+const char* const Program::kCommonHeader =
     "uniform mat4 u_PMatrix;\n"
     "uniform mat4 u_MultiViewPMatrix[4];\n"
     "uniform mat4 u_MVMatrix;\n"
@@ -34,16 +40,16 @@ const char* const Shader::kCommonHeader =
     "uniform sampler2D u_Texture3;\n"
     "//end of common header\n";
 
-Shader::Shader() {
+Program::Program() {
     attributes.max_load_factor(1.0f);
     for (int& location : uniformLocations) location = -1;
 }
 
-Shader::~Shader() { release(); }
+Program::~Program() { release(); }
 
-void Shader::release() {
-    if (engine::gl::hasCurrentContext()) {
-        if (program != 0) engine::GLStateCache::instance().deleteProgram(program);
+void Program::release() {
+    if (gl::hasCurrentContext()) {
+        if (program != 0) GLStateCache::instance().deleteProgram(program);
         if (vertexShader != 0) glDeleteShader(vertexShader);
         if (fragmentShader != 0) glDeleteShader(fragmentShader);
     }
@@ -52,9 +58,9 @@ void Shader::release() {
     for (int& location : uniformLocations) location = -1;
 }
 
-bool Shader::init(const char* vertexSource, const char* fragmentSource) {
+bool Program::init(const char* vertexSource, const char* fragmentSource) {
     release();
-    if (!vertexSource || !fragmentSource || !engine::gl::hasCurrentContext()) return false;
+    if (!vertexSource || !fragmentSource || !gl::hasCurrentContext()) return false;
     program = glCreateProgram();
     if (program == 0) return false;
     vertexShader = compile(vertexSource, GL_VERTEX_SHADER);
@@ -76,8 +82,8 @@ bool Shader::init(const char* vertexSource, const char* fragmentSource) {
         glGetProgramiv(program, GL_INFO_LOG_LENGTH, &length);
         std::vector<char> message(size_t(length > 0 ? length : 1), '\0');
         glGetProgramInfoLog(program, GLsizei(message.size()), nullptr, message.data());
-        engine::log("Shader: program does not link: %s", message.data());
-        engine::GLStateCache::instance().deleteProgram(program);
+        log("Program: program does not link: %s", message.data());
+        GLStateCache::instance().deleteProgram(program);
         program = 0;
         return false;
     }
@@ -89,7 +95,7 @@ bool Shader::init(const char* vertexSource, const char* fragmentSource) {
     return true;
 }
 
-unsigned Shader::compile(const char* source, unsigned type) {
+unsigned Program::compile(const char* source, unsigned type) {
     if (!source) return 0;
     GLuint shader = glCreateShader(type);
     if (shader == 0) return 0;
@@ -100,7 +106,7 @@ unsigned Shader::compile(const char* source, unsigned type) {
     return shader;
 }
 
-void Shader::parseVertexAttribs() {
+void Program::parseVertexAttribs() {
     attributes.clear();
     if (program == 0) return;
     GLint count = 0, maxLength = 0;
@@ -121,13 +127,13 @@ void Shader::parseVertexAttribs() {
     }
 }
 
-void Shader::updateUniforms() {
+void Program::updateUniforms() {
     for (int i = 0; i < kUniformCount; ++i) {
         uniformLocations[i] = program != 0 ? glGetUniformLocation(program, kUniformNames[i]) : -1;
     }
     if (program == 0) return;
     // Sampler i reads texture unit i.
-    engine::GLStateCache& cache = engine::GLStateCache::instance();
+    GLStateCache& cache = GLStateCache::instance();
     cache.useProgram(program);
     for (int unit = 0; unit < 4; ++unit) {
         int location = uniformLocations[kSampler0 + unit];
@@ -136,14 +142,17 @@ void Shader::updateUniforms() {
     cache.useProgram(0);
 }
 
-void Shader::use() const { engine::GLStateCache::instance().useProgram(program); }
+void Program::use() const { GLStateCache::instance().useProgram(program); }
 
-void Shader::setUniformMatrix4(Uniform which, const engine::Mat4& matrix) const {
+void Program::setUniformMatrix4(Uniform which, const Mat4& matrix) const {
     int location = uniformLocations[which];
     if (program != 0 && location != -1) glUniformMatrix4fv(location, 1, GL_FALSE, matrix.m);
 }
 
-void Shader::setUniformFloat(Uniform which, float value) const {
+void Program::setUniformFloat(Uniform which, float value) const {
     int location = uniformLocations[which];
     if (program != 0 && location != -1) glUniform1f(location, value);
 }
+
+}  // namespace direct
+}  // namespace engine

@@ -1,22 +1,29 @@
 #pragma once
-// The helpers draw timelapse frames, 512 x 512: the shared test context (support/GLTestSupport.h)
-// is resized to that before every test of this program, with the viewport set to all of it. Also
-// the timelapse frame projection, image files for textures, and a fixture for suites that run
-// with and without vertex array objects.
+// The direct drawing helpers (engine/direct) draw timelapse frames, 512 x 512: the shared test
+// context (support/GLTestSupport.h) is resized to that before every test of this program, with the
+// viewport set to all of it. Also the timelapse frame projection, image files for textures, and a
+// fixture for suites that run with and without vertex array objects.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "engine/direct/Canvas.h"
+#include "engine/direct/ImageQuad.h"
+#include "engine/direct/Program.h"
 #include "support/GLTestSupport.h"
 #include "support/TempDir.h"
 
-namespace helpertest {
+namespace directtest {
 
 constexpr int kSide = 512;
 
 using testing_support::readPixel;
+using engine::direct::Canvas;
+using engine::direct::CanvasVertex;
+using engine::direct::ImageQuad;
+using engine::direct::Program;
 
 // The projection a timelapse frame uses: orthographic 512 x 512 (near -1, far 99) moved by
 // (-256, -256), so (0, 0) to (512, 512) fill the viewport.
@@ -40,4 +47,4 @@ protected:
 };
 std::string vertexArraysName(const ::testing::TestParamInfo<bool>& info);
 
-}  // namespace helpertest
+}  // namespace directtest

@@ -1,4 +1,4 @@
-#include "tile/CanvasNode.h"
+#include "engine/direct/Canvas.h"
 
 #include <GLES2/gl2.h>
 
@@ -11,14 +11,14 @@
 #include "engine/render/GLStateCache.h"
 #include "engine/render/GLSupport.h"
 #include "engine/render/RenderTypes.h"
-#include "tile/Shader.h"
-#include "tile/Texture.h"
+#include "engine/render/Shapes.h"
+#include "engine/direct/ImageQuad.h"
+#include "engine/direct/Program.h"
 
-using engine::Color4F;
-using engine::Mat4;
-using engine::Vec2;
+namespace engine {
+namespace direct {
 
-const char* const CanvasNode::kVertexSource =
+const char* const Canvas::kVertexSource =
     "attribute vec4 a_position;\n"
     "attribute vec4 a_color;\n"
     "attribute vec2 a_texCoord;\n"
@@ -34,7 +34,7 @@ const char* const CanvasNode::kVertexSource =
     "    v_alpha = u_alpha;\n"
     "}\n";
 
-const char* const CanvasNode::kFragmentSource =
+const char* const Canvas::kFragmentSource =
     "varying vec4 v_color;\n"
     "varying vec2 v_texCoord;\n"
     "varying float v_alpha;\n"
@@ -46,7 +46,7 @@ const char* const CanvasNode::kFragmentSource =
 namespace {
 
 constexpr uint32_t kAllAttribs =
-    (1u << engine::kAttribPosition) | (1u << engine::kAttribColor) | (1u << engine::kAttribTexCoord);
+    (1u << kAttribPosition) | (1u << kAttribColor) | (1u << kAttribTexCoord);
 
 bool vertexArraysAllowed = true;
 
@@ -61,18 +61,16 @@ CanvasVertex vertex(Vec2 p, const Color4F& c, float u, float v) {
     return CanvasVertex{p.x, p.y, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a), u, v};
 }
 
-Vec2 perpendicular(Vec2 v) { return Vec2(-v.y, v.x); }
-
 // Texture coordinates of the corners of a filled polygon of up to four corners.
 const Vec2 kFillTexCoords[4] = {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)};
 
 void pointAttribPointers() {
     const auto stride = GLsizei(sizeof(CanvasVertex));
-    glVertexAttribPointer(engine::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(CanvasVertex, x)));
-    glVertexAttribPointer(engine::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+    glVertexAttribPointer(kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(CanvasVertex, r)));
-    glVertexAttribPointer(engine::kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(CanvasVertex, u)));
 }
 
@@ -91,19 +89,19 @@ Vec2 cardinalSplineAt(Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, float tension, float t
 
 // ---- life cycle ---------------------------------------------------------------------------------
 
-CanvasNode::CanvasNode(float width) : lineWidth(width), defaultLineWidth(width) {}
+Canvas::Canvas(float width) : lineWidth(width), defaultLineWidth(width) {}
 
-std::unique_ptr<CanvasNode> CanvasNode::create(float lineWidth) {
-    std::unique_ptr<CanvasNode> canvas(new CanvasNode(lineWidth));
+std::unique_ptr<Canvas> Canvas::create(float lineWidth) {
+    std::unique_ptr<Canvas> canvas(new Canvas(lineWidth));
     if (!canvas->init()) return nullptr;
     return canvas;
 }
 
-void CanvasNode::setVertexArraysAllowed(bool allowed) { vertexArraysAllowed = allowed; }
+void Canvas::setVertexArraysAllowed(bool allowed) { vertexArraysAllowed = allowed; }
 
-bool CanvasNode::init() {
-    blendFunc = engine::BlendFunc::premultiplied();
-    shader.reset(new Shader());
+bool Canvas::init() {
+    blendFunc = BlendFunc::premultiplied();
+    shader.reset(new Program());
     shader->init(kVertexSource, kFragmentSource);
 
     if (!reserve(triangleList(), kFirstTriangleCapacity) || !reserve(pointList(), kFirstPointCapacity) ||
@@ -111,13 +109,13 @@ bool CanvasNode::init() {
         return false;
     }
 
-    if (engine::gl::hasCurrentContext()) {
-        bool useVertexArrays = vertexArraysAllowed && engine::gl::supportsVertexArrayObjects();
+    if (gl::hasCurrentContext()) {
+        bool useVertexArrays = vertexArraysAllowed && gl::supportsVertexArrayObjects();
         unsigned arrays[3] = {0, 0, 0};
         if (useVertexArrays) {
-            engine::gl::genVertexArrays(3, arrays);
+            gl::genVertexArrays(3, arrays);
             if (arrays[0] == 0 || arrays[1] == 0 || arrays[2] == 0) {
-                engine::gl::deleteVertexArrays(3, arrays);
+                gl::deleteVertexArrays(3, arrays);
                 useVertexArrays = false;
             }
         }
@@ -129,23 +127,23 @@ bool CanvasNode::init() {
             pointVao = arrays[1];
             lineVao = arrays[2];
             for (List list : {triangleList(), pointList(), lineList()}) setUpVertexArray(list);
-            engine::GLStateCache::instance().bindVertexArray(0);
+            GLStateCache::instance().bindVertexArray(0);
         } else {
-            engine::GLStateCache& cache = engine::GLStateCache::instance();
+            GLStateCache& cache = GLStateCache::instance();
             for (List list : {triangleList(), pointList(), lineList()}) {
                 cache.bindArrayBuffer(list.buffer);
                 glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(CanvasVertex)) * list.capacity, list.data,
                              GL_STREAM_DRAW);
             }
         }
-        engine::GLStateCache::instance().bindArrayBuffer(0);
+        GLStateCache::instance().bindArrayBuffer(0);
     }
     trianglesDirty = pointsDirty = linesDirty = true;
     return true;
 }
 
-void CanvasNode::setUpVertexArray(List list) {
-    engine::GLStateCache& cache = engine::GLStateCache::instance();
+void Canvas::setUpVertexArray(List list) {
+    GLStateCache& cache = GLStateCache::instance();
     cache.bindVertexArray(list.vao);
     cache.bindArrayBuffer(list.buffer);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sizeof(CanvasVertex)) * list.capacity, list.data, GL_STREAM_DRAW);
@@ -153,17 +151,17 @@ void CanvasNode::setUpVertexArray(List list) {
     pointAttribPointers();
 }
 
-CanvasNode::~CanvasNode() {
+Canvas::~Canvas() {
     std::free(triangles);
     std::free(points);
     std::free(lines);
-    if (engine::gl::hasCurrentContext()) {
-        engine::GLStateCache& cache = engine::GLStateCache::instance();
+    if (gl::hasCurrentContext()) {
+        GLStateCache& cache = GLStateCache::instance();
         for (List list : {triangleList(), pointList(), lineList()}) cache.deleteBuffer(list.buffer);
         if (triangleVao != 0) {
             cache.bindVertexArray(0);
             unsigned arrays[3] = {triangleVao, pointVao, lineVao};
-            engine::gl::deleteVertexArrays(3, arrays);
+            gl::deleteVertexArrays(3, arrays);
         }
     }
     // shader deletes its program through the cache on its own.
@@ -171,7 +169,7 @@ CanvasNode::~CanvasNode() {
 
 // ---- lists --------------------------------------------------------------------------------------
 
-bool CanvasNode::reserve(List list, int n) {
+bool Canvas::reserve(List list, int n) {
     if (n <= 0) return false;
     if (list.count > kMaxVertices - n) return false;
     if (list.capacity >= list.count + n) return true;
@@ -186,7 +184,14 @@ bool CanvasNode::reserve(List list, int n) {
     return true;
 }
 
-CanvasVertex* CanvasNode::append(List list, int n) {
+bool Canvas::reserveTriangles(int vertices) {
+    while (triangleCapacity < vertices) {
+        if (!reserve(triangleList(), vertices - triangleCount)) return false;
+    }
+    return true;
+}
+
+CanvasVertex* Canvas::append(List list, int n) {
     if (!reserve(list, n)) return nullptr;
     CanvasVertex* first = list.data + list.count;
     list.count += n;
@@ -194,7 +199,7 @@ CanvasVertex* CanvasNode::append(List list, int n) {
     return first;
 }
 
-void CanvasNode::clear() {
+void Canvas::clear() {
     triangleCount = pointCount = lineCount = 0;
     trianglesDirty = pointsDirty = linesDirty = true;
     lineWidth = defaultLineWidth;
@@ -203,30 +208,30 @@ void CanvasNode::clear() {
 
 // ---- drawing ------------------------------------------------------------------------------------
 
-void CanvasNode::draw(Mat4& matrix, uint32_t flags) {
+void Canvas::draw(Mat4& matrix, uint32_t flags) {
     matrix = matrix * Mat4::scaling(scale, scale, scale);
     if (triangleCount != 0) onDraw(matrix, flags);
     if (pointCount != 0) onDrawGLPoint(matrix, flags);
     if (lineCount != 0) onDrawGLLine(matrix, flags);
 }
 
-void CanvasNode::onDraw(const Mat4& matrix, uint32_t) { drawList(triangleList(), GL_TRIANGLES, matrix); }
+void Canvas::onDraw(const Mat4& matrix, uint32_t) { drawList(triangleList(), GL_TRIANGLES, matrix); }
 
-void CanvasNode::onDrawGLPoint(const Mat4& matrix, uint32_t) { drawList(pointList(), GL_POINTS, matrix); }
+void Canvas::onDrawGLPoint(const Mat4& matrix, uint32_t) { drawList(pointList(), GL_POINTS, matrix); }
 
-void CanvasNode::onDrawGLLine(const Mat4& matrix, uint32_t) {
-    if (!engine::gl::hasCurrentContext()) return;
+void Canvas::onDrawGLLine(const Mat4& matrix, uint32_t) {
+    if (!gl::hasCurrentContext()) return;
     if (lineWidth > 0) glLineWidth(lineWidth);
     drawList(lineList(), GL_LINES, matrix);
 }
 
-void CanvasNode::drawList(List list, unsigned mode, const Mat4& matrix) {
+void Canvas::drawList(List list, unsigned mode, const Mat4& matrix) {
     // A program that did not build draws nothing; so does a canvas without GL.
-    if (!shader || shader->program == 0 || list.buffer == 0 || !engine::gl::hasCurrentContext()) return;
-    engine::GLStateCache& cache = engine::GLStateCache::instance();
+    if (!shader || shader->program == 0 || list.buffer == 0 || !gl::hasCurrentContext()) return;
+    GLStateCache& cache = GLStateCache::instance();
     shader->use();
-    shader->setUniformMatrix4(Shader::kMVPMatrix, matrix);
-    shader->setUniformFloat(Shader::kAlpha, alpha);
+    shader->setUniformMatrix4(Program::kMVPMatrix, matrix);
+    shader->setUniformFloat(Program::kAlpha, alpha);
     cache.setBlendFunc(blendFunc);
     if (list.dirty) {
         cache.bindArrayBuffer(list.buffer);
@@ -257,26 +262,26 @@ void CanvasNode::drawList(List list, unsigned mode, const Mat4& matrix) {
 
 // ---- shapes -------------------------------------------------------------------------------------
 
-void CanvasNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
+void Canvas::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
     const Vec2 corners[4] = {origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)};
     appendFill(corners, 4, color, 0, Color4F());
 }
 
-void CanvasNode::drawSolidPoly(const Vec2* points_, int count, const Color4F& color) {
+void Canvas::drawSolidPoly(const Vec2* points_, int count, const Color4F& color) {
     appendFill(points_, count, color, 0, Color4F());
 }
 
-void CanvasNode::drawPolygon(const Vec2* points_, int count, const Color4F& fillColor, float borderWidth,
-                             const Color4F& borderColor) {
+void Canvas::drawPolygon(const Vec2* points_, int count, const Color4F& fillColor, float borderWidth,
+                         const Color4F& borderColor) {
     appendFill(points_, count, fillColor, borderWidth, borderColor);
 }
 
-void CanvasNode::appendFill(const Vec2* corners, int count, const Color4F& fillColor, float borderWidth,
-                            const Color4F& borderColor) {
+void Canvas::appendFill(const Vec2* corners, int count, const Color4F& fillColor, float borderWidth,
+                        const Color4F& borderColor) {
     if (!corners || count < 3 || count > kMaxVertices / 9) return;
     bool border = borderWidth > 0 && borderColor.a > 0;
     int fillVertices = 3 * (count - 2);
-    CanvasVertex* out = append(triangleList(), fillVertices + (border ? 6 * count : 0));
+    CanvasVertex* out = append(triangleList(), fillVertices);
     if (!out) return;
 
     // Texture coordinates per corner: the fixed table up to four corners, else the bounding box.
@@ -307,32 +312,19 @@ void CanvasNode::appendFill(const Vec2* corners, int count, const Color4F& fillC
         *out++ = vertex(corners[i + 1], fillColor, uv[i + 1].x, uv[i + 1].y);
     }
     if (!border) return;
-
-    // Each corner moves along the sum of its two edge normals, scaled so that both edges end up
-    // borderWidth away from where they were.
-    std::vector<Vec2> offsets(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        Vec2 prev = corners[(i + count - 1) % count], cur = corners[i], next = corners[(i + 1) % count];
-        Vec2 n1 = perpendicular(cur - prev).normalized();
-        Vec2 n2 = perpendicular(next - cur).normalized();
-        float d = 1 + n1.dot(n2);
-        Vec2 offset = d > 1e-6f ? (n1 + n2) * (1 / d) : n1;  // an edge that turns straight back
-        offsets[size_t(i)] = offset * borderWidth;
-    }
-    for (int i = 0; i < count; ++i) {
-        int j = (i + 1) % count;
-        Vec2 innerI = corners[i] - offsets[size_t(i)], outerI = corners[i] + offsets[size_t(i)];
-        Vec2 innerJ = corners[j] - offsets[size_t(j)], outerJ = corners[j] + offsets[size_t(j)];
-        *out++ = vertex(innerI, borderColor, 0, 0);
-        *out++ = vertex(innerJ, borderColor, 0, 0);
-        *out++ = vertex(outerJ, borderColor, 0, 0);
-        *out++ = vertex(innerI, borderColor, 0, 0);
-        *out++ = vertex(outerJ, borderColor, 0, 0);
-        *out++ = vertex(outerI, borderColor, 0, 0);
-    }
+    std::vector<Vec2> band;
+    shapes::border(band, corners, size_t(count), borderWidth);
+    appendTriangles(band, borderColor);
 }
 
-void CanvasNode::drawPolygon(const Vec2& origin, const Vec2& destination, const Texture*) {
+void Canvas::appendTriangles(const std::vector<Vec2>& corners, const Color4F& color) {
+    if (corners.empty() || corners.size() > size_t(kMaxVertices)) return;
+    CanvasVertex* out = append(triangleList(), int(corners.size()));
+    if (!out) return;
+    for (const Vec2& p : corners) *out++ = vertex(p, color, 0, 0);
+}
+
+void Canvas::drawPolygon(const Vec2& origin, const Vec2& destination, const ImageQuad*) {
     const Vec2 corners[4] = {origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y)};
     CanvasVertex* out = append(triangleList(), 6);
     if (!out) return;
@@ -344,7 +336,7 @@ void CanvasNode::drawPolygon(const Vec2& origin, const Vec2& destination, const 
     }
 }
 
-void CanvasNode::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color4F& color) {
+void Canvas::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Color4F& color) {
     CanvasVertex* out = append(triangleList(), 3);
     if (!out) return;
     out[0] = vertex(p1, color, 0, 0);
@@ -352,73 +344,51 @@ void CanvasNode::drawTriangle(const Vec2& p1, const Vec2& p2, const Vec2& p3, co
     out[2] = vertex(p3, color, 0, 0);
 }
 
-void CanvasNode::drawDot(const Vec2& position, float radius, const Color4F& color) {
-    CanvasVertex* out = append(triangleList(), 6);
-    if (!out) return;
-    CanvasVertex a = vertex(Vec2(position.x - radius, position.y - radius), color, -1, -1);
-    CanvasVertex b = vertex(Vec2(position.x - radius, position.y + radius), color, -1, 1);
-    CanvasVertex c = vertex(Vec2(position.x + radius, position.y + radius), color, 1, 1);
-    CanvasVertex d = vertex(Vec2(position.x + radius, position.y - radius), color, 1, -1);
-    const CanvasVertex order[6] = {a, b, c, a, c, d};
-    std::memcpy(out, order, sizeof(order));
+void Canvas::drawDot(const Vec2& position, float radius, const Color4F& color) {
+    std::vector<Vec2> disc;
+    shapes::dot(disc, position, radius);
+    appendTriangles(disc, color);
 }
 
-void CanvasNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
-    CanvasVertex* out = append(triangleList(), 18);
-    if (!out) return;
-    Vec2 t = (to - from).normalized();
-    if (t.x == 0 && t.y == 0) t = Vec2(1, 0);
-    Vec2 n = perpendicular(t);
-    Vec2 along = t * radius, across = n * radius;
-    auto quad = [&](Vec2 p0, Vec2 p1, Vec2 p2, Vec2 p3, Vec2 t0, Vec2 t1, Vec2 t2, Vec2 t3) {
-        *out++ = vertex(p0, color, t0.x, t0.y);
-        *out++ = vertex(p1, color, t1.x, t1.y);
-        *out++ = vertex(p2, color, t2.x, t2.y);
-        *out++ = vertex(p0, color, t0.x, t0.y);
-        *out++ = vertex(p2, color, t2.x, t2.y);
-        *out++ = vertex(p3, color, t3.x, t3.y);
-    };
-    // Cap behind `from`, the band, cap beyond `to`.
-    quad(from - along - across, from - across, from + across, from - along + across, Vec2(-1, -1), Vec2(0, -1),
-         Vec2(0, 1), Vec2(-1, 1));
-    quad(from - across, to - across, to + across, from + across, Vec2(0, -1), Vec2(0, -1), Vec2(0, 1), Vec2(0, 1));
-    quad(to - across, to + along - across, to + along + across, to + across, Vec2(0, -1), Vec2(1, -1), Vec2(1, 1),
-         Vec2(0, 1));
+void Canvas::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
+    std::vector<Vec2> band;
+    shapes::segment(band, from, to, radius);
+    appendTriangles(band, color);
 }
 
-void CanvasNode::drawPoint(const Vec2& position, float pointSize, const Color4F& color) {
+void Canvas::drawPoint(const Vec2& position, float pointSize, const Color4F& color) {
     CanvasVertex* out = append(pointList(), 1);
     if (out) *out = vertex(position, color, pointSize, 0);
 }
 
-void CanvasNode::drawPoints(const Vec2* positions, int count, const Color4F& color) {
+void Canvas::drawPoints(const Vec2* positions, int count, const Color4F& color) {
     drawPoints(positions, count, 1.0f, color);
 }
 
-void CanvasNode::drawPoints(const Vec2* positions, int count, float pointSize, const Color4F& color) {
+void Canvas::drawPoints(const Vec2* positions, int count, float pointSize, const Color4F& color) {
     if (!positions) return;
     CanvasVertex* out = append(pointList(), count);
     if (!out) return;
     for (int i = 0; i < count; ++i) out[i] = vertex(positions[i], color, pointSize, 0);
 }
 
-void CanvasNode::drawLine(const Vec2& from, const Vec2& to, const Color4F& color) {
+void Canvas::drawLine(const Vec2& from, const Vec2& to, const Color4F& color) {
     CanvasVertex* out = append(lineList(), 2);
     if (!out) return;
     out[0] = vertex(from, color, 0, 0);
     out[1] = vertex(to, color, 0, 0);
 }
 
-void CanvasNode::drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
+void Canvas::drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color) {
     drawRect(origin, Vec2(destination.x, origin.y), destination, Vec2(origin.x, destination.y), color);
 }
 
-void CanvasNode::drawRect(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Vec2& p4, const Color4F& color) {
+void Canvas::drawRect(const Vec2& p1, const Vec2& p2, const Vec2& p3, const Vec2& p4, const Color4F& color) {
     const Vec2 corners[4] = {p1, p2, p3, p4};
     drawPoly(corners, 4, true, color);
 }
 
-void CanvasNode::drawPoly(const Vec2* points_, int count, bool closed, const Color4F& color) {
+void Canvas::drawPoly(const Vec2* points_, int count, bool closed, const Color4F& color) {
     if (!points_ || count < 2 || count > kMaxVertices / 2) return;
     int lineCountNew = closed ? count : count - 1;
     CanvasVertex* out = append(lineList(), 2 * lineCountNew);
@@ -429,45 +399,38 @@ void CanvasNode::drawPoly(const Vec2* points_, int count, bool closed, const Col
     }
 }
 
-void CanvasNode::drawCircle(const Vec2& center, float radius, float angle, int segments, bool drawLineToCenter,
-                            float scaleX, float scaleY, const Color4F& color) {
+void Canvas::drawCircle(const Vec2& center, float radius, float angle, int segments, bool drawLineToCenter,
+                        float scaleX, float scaleY, const Color4F& color) {
     if (segments <= 0 || segments > kMaxVertices / 2) return;
     std::vector<Vec2> ring;
     ring.reserve(size_t(segments) + 2);
-    const float step = 2 * engine::kPi / float(segments);
-    for (int i = 0; i <= segments; ++i) {
-        float a = angle + step * float(i);
-        ring.emplace_back(center.x + radius * std::cos(a) * scaleX, center.y + radius * std::sin(a) * scaleY);
-    }
+    shapes::ellipsePoints(ring, center, radius, angle, segments, scaleX, scaleY);
+    ring.push_back(ring.front());
     if (drawLineToCenter) ring.push_back(center);
     drawPoly(ring.data(), int(ring.size()), true, color);
 }
 
-void CanvasNode::drawCircle(const Vec2& center, float radius, float angle, int segments, bool drawLineToCenter,
-                            const Color4F& color) {
+void Canvas::drawCircle(const Vec2& center, float radius, float angle, int segments, bool drawLineToCenter,
+                        const Color4F& color) {
     drawCircle(center, radius, angle, segments, drawLineToCenter, 1, 1, color);
 }
 
-void CanvasNode::drawSolidCircle(const Vec2& center, float radius, float angle, int segments, float scaleX,
-                                 float scaleY, const Color4F& color) {
+void Canvas::drawSolidCircle(const Vec2& center, float radius, float angle, int segments, float scaleX,
+                             float scaleY, const Color4F& color) {
     if (segments < 3 || segments > kMaxVertices / 9) return;
     std::vector<Vec2> ring;
     ring.reserve(size_t(segments));
-    const float step = 2 * engine::kPi / float(segments);
-    for (int i = 0; i < segments; ++i) {
-        float a = angle + step * float(i);
-        ring.emplace_back(center.x + radius * std::cos(a) * scaleX, center.y + radius * std::sin(a) * scaleY);
-    }
+    shapes::ellipsePoints(ring, center, radius, angle, segments, scaleX, scaleY);
     drawSolidPoly(ring.data(), segments, color);
 }
 
-void CanvasNode::drawSolidCircle(const Vec2& center, float radius, float angle, int segments,
-                                 const Color4F& color) {
+void Canvas::drawSolidCircle(const Vec2& center, float radius, float angle, int segments,
+                             const Color4F& color) {
     drawSolidCircle(center, radius, angle, segments, 1, 1, color);
 }
 
-void CanvasNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination, int segments,
-                                const Color4F& color) {
+void Canvas::drawQuadBezier(const Vec2& origin, const Vec2& control, const Vec2& destination, int segments,
+                            const Color4F& color) {
     if (segments <= 0 || segments > kMaxVertices / 2) return;
     std::vector<Vec2> path;
     path.reserve(size_t(segments) + 1);
@@ -479,13 +442,13 @@ void CanvasNode::drawQuadBezier(const Vec2& origin, const Vec2& control, const V
     drawPoly(path.data(), int(path.size()), false, color);
 }
 
-void CanvasNode::drawQuadraticBezier(const Vec2& origin, const Vec2& control, const Vec2& destination,
-                                     int segments, const Color4F& color) {
+void Canvas::drawQuadraticBezier(const Vec2& origin, const Vec2& control, const Vec2& destination,
+                                 int segments, const Color4F& color) {
     drawQuadBezier(origin, control, destination, segments, color);
 }
 
-void CanvasNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2,
-                                 const Vec2& destination, int segments, const Color4F& color) {
+void Canvas::drawCubicBezier(const Vec2& origin, const Vec2& control1, const Vec2& control2,
+                             const Vec2& destination, int segments, const Color4F& color) {
     if (segments <= 0 || segments > kMaxVertices / 2) return;
     std::vector<Vec2> path;
     path.reserve(size_t(segments) + 1);
@@ -498,8 +461,8 @@ void CanvasNode::drawCubicBezier(const Vec2& origin, const Vec2& control1, const
     drawPoly(path.data(), int(path.size()), false, color);
 }
 
-void CanvasNode::drawCardinalSpline(const std::vector<Vec2>& controlPoints, float tension, int segments,
-                                    const Color4F& color) {
+void Canvas::drawCardinalSpline(const std::vector<Vec2>& controlPoints, float tension, int segments,
+                                const Color4F& color) {
     if (controlPoints.size() < 2 || segments <= 0 || segments > kMaxVertices / 2) return;
     const int last = int(controlPoints.size()) - 1;
     auto at = [&](int i) { return controlPoints[size_t(i < 0 ? 0 : (i > last ? last : i))]; };
@@ -523,6 +486,9 @@ void CanvasNode::drawCardinalSpline(const std::vector<Vec2>& controlPoints, floa
     drawPoly(path.data(), int(path.size()), false, color);
 }
 
-void CanvasNode::drawCatmullRom(const std::vector<Vec2>& controlPoints, int segments, const Color4F& color) {
+void Canvas::drawCatmullRom(const std::vector<Vec2>& controlPoints, int segments, const Color4F& color) {
     drawCardinalSpline(controlPoints, 0.5f, segments, color);
 }
+
+}  // namespace direct
+}  // namespace engine

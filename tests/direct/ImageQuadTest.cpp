@@ -3,20 +3,20 @@
 
 #include <memory>
 
-#include "HelperTestSupport.h"
-#include "tile/Shader.h"
-#include "tile/Texture.h"
+#include "DirectTestSupport.h"
+#include "engine/direct/Program.h"
+#include "engine/direct/ImageQuad.h"
 
 using engine::Color4B;
 using engine::Mat4;
-using namespace helpertest;
+using namespace directtest;
 
 namespace {
 
-void fillQuad(Texture& t, float w, float h) { t.vertices = {0, 0, w, 0, w, h, 0, 0, w, h, 0, h}; }
+void fillQuad(ImageQuad& t, float w, float h) { t.vertices = {0, 0, w, 0, w, h, 0, 0, w, h, 0, h}; }
 
 // Draws the texture fully opaque on a side x side quad at the origin over a frame cleared to `clear`.
-void drawOpaqueSquare(Texture& t, float side, Color4B clear) {
+void drawOpaqueSquare(ImageQuad& t, float side, Color4B clear) {
     fillQuad(t, side, side);
     t.alpha = 1;
     clearTo(clear);
@@ -26,7 +26,7 @@ void drawOpaqueSquare(Texture& t, float side, Color4B clear) {
 TEST(TextureQuad, DrawsTheImageUprightWithItsOpacityAtItsTranslation) {
     testing_support::TempDir dir;
     // Top rows opaque red, bottom rows blue at a third (straight alpha in the file).
-    Texture texture(writePng(dir, "logo.png", 4, 4, 2, Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 85)));
+    ImageQuad texture(writePng(dir, "logo.png", 4, 4, 2, Color4B(255, 0, 0, 255), Color4B(0, 0, 255, 85)));
     ASSERT_NE(texture.textureId, 0u);
     EXPECT_EQ(texture.width, 4);
     EXPECT_EQ(texture.height, 4);
@@ -63,7 +63,7 @@ TEST(TextureQuad, DrawsTheImageUprightWithItsOpacityAtItsTranslation) {
 
 TEST(TextureQuad, AnImageWithoutAlphaUploadsRowsOfAnyWidth) {
     testing_support::TempDir dir;
-    Texture texture(writePng(dir, "rgb.png", 3, 3, 3, Color4B(10, 200, 30, 255), Color4B(), false));
+    ImageQuad texture(writePng(dir, "rgb.png", 3, 3, 3, Color4B(10, 200, 30, 255), Color4B(), false));
     ASSERT_NE(texture.textureId, 0u);
     drawOpaqueSquare(texture, 30, Color4B(0, 0, 0, 0));
     EXPECT_COLOR(readPixel(15, 15), 10, 200, 30, 255);
@@ -79,7 +79,7 @@ TEST(TextureQuad, AnImageThatCannotBeReadGivesAnEmptyTextureThatDrawsNothing) {
     testing_support::writeFile(dir.file("empty.png"), "");
     for (const char* name : {"missing.png", "garbage.png", "truncated.png", "empty.png"}) {
         SCOPED_TRACE(name);
-        Texture texture(dir.file(name));
+        ImageQuad texture(dir.file(name));
         EXPECT_EQ(texture.width, 0);
         EXPECT_EQ(texture.height, 0);
         EXPECT_EQ(texture.textureId, 0u);
@@ -90,9 +90,9 @@ TEST(TextureQuad, AnImageThatCannotBeReadGivesAnEmptyTextureThatDrawsNothing) {
 }
 
 TEST(HelperShader, LinksAndFindsItsAttributesAndUniforms) {
-    Shader shader;
+    Program shader;
     EXPECT_EQ(shader.program, 0u);
-    ASSERT_TRUE(shader.init(Texture::kVertexSource, Texture::kFragmentSource));
+    ASSERT_TRUE(shader.init(ImageQuad::kVertexSource, ImageQuad::kFragmentSource));
     EXPECT_NE(shader.program, 0u);
     EXPECT_EQ(shader.vertexShader, 0u);
     EXPECT_EQ(shader.fragmentShader, 0u);
@@ -104,10 +104,10 @@ TEST(HelperShader, LinksAndFindsItsAttributesAndUniforms) {
     EXPECT_EQ(shader.attributes["a_texCoord"].size, 1);
     EXPECT_EQ(shader.attributes.count("a_color"), 0u);  // not used by this program
     EXPECT_LE(shader.attributes.max_load_factor(), 1.0f);
-    EXPECT_NE(shader.uniformLocations[Shader::kMVPMatrix], -1);
-    EXPECT_NE(shader.uniformLocations[Shader::kSampler0], -1);
-    EXPECT_NE(shader.uniformLocations[Shader::kAlpha], -1);
-    EXPECT_EQ(shader.uniformLocations[Shader::kAmbientColor], -1);
+    EXPECT_NE(shader.uniformLocations[Program::kMVPMatrix], -1);
+    EXPECT_NE(shader.uniformLocations[Program::kSampler0], -1);
+    EXPECT_NE(shader.uniformLocations[Program::kAlpha], -1);
+    EXPECT_EQ(shader.uniformLocations[Program::kAmbientColor], -1);
 }
 
 TEST(HelperShader, ASourceThatDoesNotBuildLeavesProgramZero) {
@@ -117,13 +117,13 @@ TEST(HelperShader, ASourceThatDoesNotBuildLeavesProgramZero) {
         const char* fragment;
     };
     const Case cases[] = {
-        {"vertex does not compile", "void main() { gl_Position = nothing; }\n", Texture::kFragmentSource},
-        {"fragment does not compile", Texture::kVertexSource, "void main() { gl_FragColor = vec3(1.0); }\n"},
-        {"no main", "attribute vec4 a_position;\n", Texture::kFragmentSource},
+        {"vertex does not compile", "void main() { gl_Position = nothing; }\n", ImageQuad::kFragmentSource},
+        {"fragment does not compile", ImageQuad::kVertexSource, "void main() { gl_FragColor = vec3(1.0); }\n"},
+        {"no main", "attribute vec4 a_position;\n", ImageQuad::kFragmentSource},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        Shader shader;
+        Program shader;
         EXPECT_FALSE(shader.init(c.vertex, c.fragment));
         EXPECT_EQ(shader.program, 0u);
         EXPECT_TRUE(shader.attributes.empty());

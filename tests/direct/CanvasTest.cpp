@@ -6,28 +6,30 @@
 #include <memory>
 #include <vector>
 
-#include "HelperTestSupport.h"
-#include "tile/CanvasNode.h"
-#include "tile/Shader.h"
-#include "tile/Texture.h"
+#include "DirectTestSupport.h"
+#include "engine/base/Ref.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/direct/Canvas.h"
+#include "engine/direct/Program.h"
+#include "engine/direct/ImageQuad.h"
 
 using engine::Color4B;
 using engine::Color4F;
 using engine::Mat4;
 using engine::Vec2;
-using namespace helpertest;
+using namespace directtest;
 
 namespace {
 
 // Draws the canvas under the frame projection; answers the matrix as the draw left it.
-Mat4 drawFramed(CanvasNode& canvas) {
+Mat4 drawFramed(Canvas& canvas) {
     Mat4 m = frameProjection();
     canvas.draw(m, 0);
     return m;
 }
 
 // The same after clearing the frame buffer to `clear`.
-Mat4 drawOver(CanvasNode& canvas, Color4B clear) {
+Mat4 drawOver(Canvas& canvas, Color4B clear) {
     clearTo(clear);
     return drawFramed(canvas);
 }
@@ -36,8 +38,8 @@ Mat4 drawOver(CanvasNode& canvas, Color4B clear) {
 // with the path that binds the buffer and points the attributes on each pass.
 class CanvasTest : public VertexArraysTest {
 protected:
-    std::unique_ptr<CanvasNode> makeCanvas(float lineWidth = 2) {
-        auto canvas = CanvasNode::create(lineWidth);
+    std::unique_ptr<Canvas> makeCanvas(float lineWidth = 2) {
+        auto canvas = Canvas::create(lineWidth);
         EXPECT_TRUE(canvas);
         if (canvas) {
             EXPECT_EQ(canvas->usesVertexArrays(), GetParam());
@@ -46,8 +48,8 @@ protected:
     }
 
     // A pattern texture whose every texel has the given red value (opaque).
-    std::unique_ptr<Texture> pattern(uint8_t red) {
-        auto t = std::make_unique<Texture>(writePng(dir, "pattern.png", 4, 4, 4, Color4B(red, 0, 0, 255),
+    std::unique_ptr<ImageQuad> pattern(uint8_t red) {
+        auto t = std::make_unique<ImageQuad>(writePng(dir, "pattern.png", 4, 4, 4, Color4B(red, 0, 0, 255),
                                                     Color4B(red, 0, 0, 255)));
         EXPECT_NE(t->textureId, 0u);
         return t;
@@ -152,7 +154,7 @@ TEST_P(CanvasTest, FragmentsFollowTheMixingRule) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        std::unique_ptr<Texture> texture;
+        std::unique_ptr<ImageQuad> texture;
         if (c.patternRed >= 0) texture = pattern(uint8_t(c.patternRed));
         auto canvas = makeCanvas();
         ASSERT_TRUE(canvas);
@@ -169,7 +171,7 @@ TEST_P(CanvasTest, FragmentsFollowTheMixingRule) {
 
 TEST_P(CanvasTest, TheRectShowsThePatternUprightOnce) {
     // Image top half red 255 (white on the canvas), bottom half red 0 (the vertex colour).
-    Texture texture(writePng(dir, "half.png", 2, 2, 1, Color4B(255, 0, 0, 255), Color4B(0, 0, 0, 255)));
+    ImageQuad texture(writePng(dir, "half.png", 2, 2, 1, Color4B(255, 0, 0, 255), Color4B(0, 0, 0, 255)));
     auto canvas = makeCanvas();
     ASSERT_TRUE(canvas);
     canvas->texture = &texture;
@@ -272,7 +274,7 @@ TEST(CanvasLists, GrowByTheAppendedCountOrByDoubling) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto canvas = CanvasNode::create(2);
+        auto canvas = Canvas::create(2);
         ASSERT_TRUE(canvas);
         int total = 0;
         for (int n : c.appends) {
@@ -283,14 +285,65 @@ TEST(CanvasLists, GrowByTheAppendedCountOrByDoubling) {
         EXPECT_EQ(canvas->triangleCount, total);
         EXPECT_EQ(canvas->triangleCapacity, c.capacity);
     }
-    auto canvas = CanvasNode::create(2);
+    auto canvas = Canvas::create(2);
     EXPECT_EQ(canvas->pointCapacity, 64);
     EXPECT_EQ(canvas->lineCapacity, 256);
     EXPECT_TRUE(canvas->trianglesDirty && canvas->pointsDirty && canvas->linesDirty);
 }
 
+TEST(CanvasLists, ReservingTrianglesMakesTheLaterAppendsFitWithoutGrowing) {
+    auto canvas = Canvas::create(2);
+    ASSERT_TRUE(canvas);
+    ASSERT_TRUE(canvas->reserveTriangles(6 * 1000));
+    const int capacity = canvas->triangleCapacity;
+    const CanvasVertex* storage = canvas->triangles;
+    EXPECT_GE(capacity, 6000);
+    for (int i = 0; i < 1000; ++i) canvas->drawSolidRect(Vec2(0, 0), Vec2(1, 1), Color4F(1, 1, 1, 1));
+    EXPECT_EQ(canvas->triangleCapacity, capacity);
+    EXPECT_EQ(canvas->triangles, storage);
+    EXPECT_TRUE(canvas->reserveTriangles(10));  // already holds more: nothing changes
+    EXPECT_EQ(canvas->triangleCapacity, capacity);
+    EXPECT_FALSE(canvas->reserveTriangles(Canvas::kMaxVertices + 1));
+}
+
+TEST(CanvasLists, ShapesAreTessellatedAsTheDrawNodeTessellatesThem) {
+    const Vec2 square[4] = {Vec2(0, 0), Vec2(10, 0), Vec2(10, 10), Vec2(0, 10)};
+    const Color4F c(1, 1, 1, 1);
+    struct Case {
+        const char* name;
+        std::function<void(Canvas&)> onCanvas;
+        std::function<void(engine::DrawNode&)> onNode;
+    };
+    const Case cases[] = {
+        {"segment", [&](Canvas& n) { n.drawSegment(Vec2(1, 2), Vec2(30, 9), 3, c); },
+         [&](engine::DrawNode& n) { n.drawSegment(Vec2(1, 2), Vec2(30, 9), 3, c); }},
+        {"segment of length 0", [&](Canvas& n) { n.drawSegment(Vec2(4, 4), Vec2(4, 4), 3, c); },
+         [&](engine::DrawNode& n) { n.drawSegment(Vec2(4, 4), Vec2(4, 4), 3, c); }},
+        {"dot", [&](Canvas& n) { n.drawDot(Vec2(5, 5), 20, c); }, [&](engine::DrawNode& n) { n.drawDot(Vec2(5, 5), 20, c); }},
+        {"polygon with border", [&](Canvas& n) { n.drawPolygon(square, 4, c, 2, c); },
+         [&](engine::DrawNode& n) { n.drawPolygon(square, 4, c, 2, c); }},
+        {"solid circle", [&](Canvas& n) { n.drawSolidCircle(Vec2(3, 3), 7, 0.5f, 12, c); },
+         [&](engine::DrawNode& n) { n.drawSolidCircle(Vec2(3, 3), 7, 0.5f, 12, c); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto canvas = Canvas::create(2);
+        ASSERT_TRUE(canvas);
+        engine::RefPtr<engine::DrawNode> node(engine::DrawNode::create());
+        ASSERT_TRUE(node);
+        k.onCanvas(*canvas);
+        k.onNode(*node);
+        const auto& expected = node->getVertices();
+        ASSERT_EQ(size_t(canvas->triangleCount), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            EXPECT_FLOAT_EQ(canvas->triangles[i].x, expected[i].position.x) << i;
+            EXPECT_FLOAT_EQ(canvas->triangles[i].y, expected[i].position.y) << i;
+        }
+    }
+}
+
 TEST(CanvasLists, RectVerticesCarryPositionColourBytesAndThePatternCoordinates) {
-    auto canvas = CanvasNode::create(2);
+    auto canvas = Canvas::create(2);
     ASSERT_TRUE(canvas);
     canvas->drawSolidRect(Vec2(1, 2), Vec2(3, 4), Color4F(1, 0.5f, 0.25f, 0.75f));
     ASSERT_EQ(canvas->triangleCount, 6);
@@ -311,38 +364,39 @@ TEST(CanvasLists, RectVerticesCarryPositionColourBytesAndThePatternCoordinates) 
 }
 
 TEST(CanvasLists, OtherShapesAppendTheirVertexCounts) {
-    auto canvas = CanvasNode::create(2);
+    auto canvas = Canvas::create(2);
     ASSERT_TRUE(canvas);
     const Color4F c(1, 1, 1, 1);
     const Vec2 square[4] = {Vec2(0, 0), Vec2(10, 0), Vec2(10, 10), Vec2(0, 10)};
     const std::vector<Vec2> spline = {Vec2(0, 0), Vec2(10, 10), Vec2(20, 0), Vec2(30, 10)};
     struct Case {
         const char* name;
-        std::function<void(CanvasNode&)> draw;
+        std::function<void(Canvas&)> draw;
         int triangles, points, lines;
     };
     const Case cases[] = {
-        {"point", [&](CanvasNode& n) { n.drawPoint(Vec2(1, 1), 3, c); }, 0, 1, 0},
-        {"points", [&](CanvasNode& n) { n.drawPoints(square, 4, c); }, 0, 4, 0},
-        {"line", [&](CanvasNode& n) { n.drawLine(Vec2(0, 0), Vec2(1, 1), c); }, 0, 0, 2},
-        {"rect outline", [&](CanvasNode& n) { n.drawRect(Vec2(0, 0), Vec2(5, 5), c); }, 0, 0, 8},
-        {"open poly", [&](CanvasNode& n) { n.drawPoly(square, 4, false, c); }, 0, 0, 6},
-        {"closed poly", [&](CanvasNode& n) { n.drawPoly(square, 4, true, c); }, 0, 0, 8},
-        {"circle with centre", [&](CanvasNode& n) { n.drawCircle(Vec2(0, 0), 5, 0, 10, true, c); }, 0, 0, 24},
-        {"quad bezier", [&](CanvasNode& n) { n.drawQuadBezier(Vec2(0, 0), Vec2(5, 9), Vec2(10, 0), 8, c); }, 0, 0, 16},
+        {"point", [&](Canvas& n) { n.drawPoint(Vec2(1, 1), 3, c); }, 0, 1, 0},
+        {"points", [&](Canvas& n) { n.drawPoints(square, 4, c); }, 0, 4, 0},
+        {"line", [&](Canvas& n) { n.drawLine(Vec2(0, 0), Vec2(1, 1), c); }, 0, 0, 2},
+        {"rect outline", [&](Canvas& n) { n.drawRect(Vec2(0, 0), Vec2(5, 5), c); }, 0, 0, 8},
+        {"open poly", [&](Canvas& n) { n.drawPoly(square, 4, false, c); }, 0, 0, 6},
+        {"closed poly", [&](Canvas& n) { n.drawPoly(square, 4, true, c); }, 0, 0, 8},
+        {"circle with centre", [&](Canvas& n) { n.drawCircle(Vec2(0, 0), 5, 0, 10, true, c); }, 0, 0, 24},
+        {"quad bezier", [&](Canvas& n) { n.drawQuadBezier(Vec2(0, 0), Vec2(5, 9), Vec2(10, 0), 8, c); }, 0, 0, 16},
         {"cubic bezier",
-         [&](CanvasNode& n) { n.drawCubicBezier(Vec2(0, 0), Vec2(2, 9), Vec2(8, 9), Vec2(10, 0), 5, c); }, 0, 0, 10},
-        {"catmull-rom", [&](CanvasNode& n) { n.drawCatmullRom(spline, 12, c); }, 0, 0, 24},
-        {"dot", [&](CanvasNode& n) { n.drawDot(Vec2(5, 5), 2, c); }, 6, 0, 0},
-        {"segment", [&](CanvasNode& n) { n.drawSegment(Vec2(0, 0), Vec2(9, 0), 2, c); }, 18, 0, 0},
-        {"polygon with border", [&](CanvasNode& n) { n.drawPolygon(square, 4, c, 1, c); }, 30, 0, 0},
-        {"polygon, transparent border", [&](CanvasNode& n) { n.drawPolygon(square, 4, c, 1, Color4F(1, 1, 1, 0)); },
+         [&](Canvas& n) { n.drawCubicBezier(Vec2(0, 0), Vec2(2, 9), Vec2(8, 9), Vec2(10, 0), 5, c); }, 0, 0, 10},
+        {"catmull-rom", [&](Canvas& n) { n.drawCatmullRom(spline, 12, c); }, 0, 0, 24},
+        // A disc of 16 corners; a band with two half discs of 8 pieces (engine/render/Shapes.h).
+        {"dot", [&](Canvas& n) { n.drawDot(Vec2(5, 5), 2, c); }, 42, 0, 0},
+        {"segment", [&](Canvas& n) { n.drawSegment(Vec2(0, 0), Vec2(9, 0), 2, c); }, 54, 0, 0},
+        {"polygon with border", [&](Canvas& n) { n.drawPolygon(square, 4, c, 1, c); }, 30, 0, 0},
+        {"polygon, transparent border", [&](Canvas& n) { n.drawPolygon(square, 4, c, 1, Color4F(1, 1, 1, 0)); },
          6, 0, 0},
-        {"solid circle", [&](CanvasNode& n) { n.drawSolidCircle(Vec2(0, 0), 5, 0, 12, c); }, 30, 0, 0},
-        {"triangle", [&](CanvasNode& n) { n.drawTriangle(Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), c); }, 3, 0, 0},
-        {"textured rect", [&](CanvasNode& n) { n.drawPolygon(Vec2(0, 0), Vec2(4, 4), nullptr); }, 6, 0, 0},
+        {"solid circle", [&](Canvas& n) { n.drawSolidCircle(Vec2(0, 0), 5, 0, 12, c); }, 30, 0, 0},
+        {"triangle", [&](Canvas& n) { n.drawTriangle(Vec2(0, 0), Vec2(1, 0), Vec2(0, 1), c); }, 3, 0, 0},
+        {"textured rect", [&](Canvas& n) { n.drawPolygon(Vec2(0, 0), Vec2(4, 4), nullptr); }, 6, 0, 0},
         {"degenerate input appends nothing",
-         [&](CanvasNode& n) {
+         [&](Canvas& n) {
              n.drawSolidPoly(square, 2, c);
              n.drawSolidPoly(nullptr, 4, c);
              n.drawPoints(square, -3, c);
@@ -375,7 +429,7 @@ TEST(CanvasLists, OtherShapesAppendTheirVertexCounts) {
 }
 
 TEST(CanvasLists, ABorderSitsBorderWidthToBothSidesOfEachEdge) {
-    auto canvas = CanvasNode::create(2);
+    auto canvas = Canvas::create(2);
     ASSERT_TRUE(canvas);
     const Vec2 square[4] = {Vec2(0, 0), Vec2(10, 0), Vec2(10, 10), Vec2(0, 10)};
     canvas->drawPolygon(square, 4, Color4F(1, 1, 1, 1), 2, Color4F(0, 0, 0, 1));
@@ -396,10 +450,10 @@ TEST(CanvasLists, ABorderSitsBorderWidthToBothSidesOfEachEdge) {
 }
 
 TEST(CanvasProgram, ACanvasWhoseProgramDoesNotLinkDrawsNothing) {
-    struct BrokenCanvas : CanvasNode {
-        BrokenCanvas() : CanvasNode(2) {}
+    struct BrokenCanvas : Canvas {
+        BrokenCanvas() : Canvas(2) {}
         bool init() override {
-            if (!CanvasNode::init()) return false;
+            if (!Canvas::init()) return false;
             shader->init(kVertexSource, "void main() { gl_FragColor = undefinedThing; }\n");
             return true;
         }

@@ -1,13 +1,14 @@
 #pragma once
-// A GL ES 2.0 program for the direct-GL drawing helpers (CanvasNode, Texture): compiled from two
-// source texts with a precision line and a common header of built-in uniforms put in front, its
-// active attributes and the locations of the built-in uniforms read once after linking.
+// A GL ES 2.0 program for the direct drawing helpers (Canvas, ImageQuad, CanvasTexture): compiled
+// from two source texts with a precision line and a common header of built-in uniforms put in
+// front, its active attributes and the locations of the built-in uniforms read once after linking.
+// The picture scenes know it as `Shader`.
 //
-//   Shader shader;
-//   shader.init(vertexSource, fragmentSource);   // program stays 0 when it does not build
-//   shader.use();
-//   shader.setUniformMatrix4(Shader::kMVPMatrix, mvp);
-//   shader.setUniformFloat(Shader::kAlpha, 0.5f);
+//   engine::direct::Program program;
+//   program.init(vertexSource, fragmentSource);  // program stays 0 when it does not build
+//   program.use();
+//   program.setUniformMatrix4(Program::kMVPMatrix, mvp);
+//   program.setUniformFloat(Program::kAlpha, 0.5f);
 //
 // Sources use the attributes "a_position" (location 0), "a_color" (1), "a_texCoord" (2) and the
 // uniforms the header declares: "u_MVPMatrix", "u_Texture0" and the rest listed in kUniformNames.
@@ -21,8 +22,15 @@
 
 #include "engine/base/Math.h"
 
-class Shader {
+namespace engine {
+namespace direct {
+
+class Program {
 public:
+    // Shader stages for compile (the GL enums GL_VERTEX_SHADER and GL_FRAGMENT_SHADER).
+    static constexpr unsigned kVertexStage = 0x8B31;
+    static constexpr unsigned kFragmentStage = 0x8B30;
+
     // Indices into uniformLocations.
     enum Uniform : int {
         kAmbientColor = 0,
@@ -60,15 +68,15 @@ public:
         std::string name;
     };
 
-    Shader();
-    ~Shader();
-    Shader(const Shader&) = delete;
-    Shader& operator=(const Shader&) = delete;
+    Program();
+    ~Program();
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
 
     // Builds and links the program from the two sources (any program built before is dropped).
     // True when it linked; needs a current GL context.
     bool init(const char* vertexSource, const char* fragmentSource);
-    // One shader object of the type (GL_VERTEX_SHADER or GL_FRAGMENT_SHADER) from the precision
+    // One shader object of the stage (kVertexStage or kFragmentStage) from the precision
     // line, the common header and the source. Returns the name even when compilation failed (the
     // link then fails); 0 only when GL could not create the object.
     unsigned compile(const char* source, unsigned type);
@@ -91,3 +99,6 @@ public:
 private:
     void release();
 };
+
+}  // namespace direct
+}  // namespace engine

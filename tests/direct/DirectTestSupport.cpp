@@ -1,13 +1,13 @@
-#include "HelperTestSupport.h"
+#include "DirectTestSupport.h"
 
 #include <GLES2/gl2.h>
 
 #include "engine/render/EglContext.h"
 #include "engine/render/GLSupport.h"
 #include "engine/render/Image.h"
-#include "tile/CanvasNode.h"
+#include "engine/direct/Canvas.h"
 
-namespace helpertest {
+namespace directtest {
 namespace {
 
 // Runs after the shared environment made the context; tests may leave another viewport set.
@@ -45,13 +45,13 @@ std::string writePng(const testing_support::TempDir& dir, const std::string& nam
 
 void VertexArraysTest::SetUp() {
     if (GetParam() && !engine::gl::supportsVertexArrayObjects()) GTEST_SKIP() << "no GL_OES_vertex_array_object";
-    CanvasNode::setVertexArraysAllowed(GetParam());
+    Canvas::setVertexArraysAllowed(GetParam());
 }
 
-void VertexArraysTest::TearDown() { CanvasNode::setVertexArraysAllowed(true); }
+void VertexArraysTest::TearDown() { Canvas::setVertexArraysAllowed(true); }
 
 std::string vertexArraysName(const ::testing::TestParamInfo<bool>& info) {
     return info.param ? "WithVertexArrayObjects" : "WithoutVertexArrayObjects";
 }
 
-}  // namespace helpertest
+}  // namespace directtest
