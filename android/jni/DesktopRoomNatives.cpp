@@ -16,7 +16,7 @@ namespace {
 
 // Design points as frame pixels (top-left origin, as touches take them): x0, y0, x1, y1, ...
 jfloatArray framePoints(JNIEnv* env, const std::vector<engine::Vec2>& points) {
-    std::vector<jfloat> flat;
+    std::vector<float> flat;
     if (const engine::GLView* view = engine::Director::getInstance()->getOpenGLView()) {
         for (const engine::Vec2& p : points) {
             const engine::Vec2 at = view->designToFrame(p);
@@ -24,13 +24,7 @@ jfloatArray framePoints(JNIEnv* env, const std::vector<engine::Vec2>& points) {
             flat.push_back(at.y);
         }
     }
-    jfloatArray out = env->NewFloatArray(static_cast<jsize>(flat.size()));
-    if (!out) {
-        engine::jniClearException(env, "DesktopRoom");
-        return nullptr;
-    }
-    if (!flat.empty()) env->SetFloatArrayRegion(out, 0, static_cast<jsize>(flat.size()), flat.data());
-    return out;
+    return engine::jniNewFloatArray(env, flat);
 }
 
 }  // namespace

@@ -7,7 +7,6 @@ import java.util.Arrays;
 import java.util.Map;
 import javax.imageio.ImageIO;
 import org.qel.desktop.Launcher;
-import org.qel.host.HostRecorder;
 
 /**
  * The desktop host's room mode, headless: it opens the sample room "living" afresh, taps every
@@ -17,12 +16,10 @@ import org.qel.host.HostRecorder;
  */
 public final class DesktopRoomTest {
     static Launcher.Report run(String library, String assets, Path writable, String... more) throws Exception {
-        String[] base = {library, "--headless", "--frames", "5", "--size", "720x1280", "--assets", assets,
-                         "--writable", writable.toString()};
-        String[] all = Arrays.copyOf(base, base.length + more.length);
-        System.arraycopy(more, 0, all, base.length, more.length);
-        HostRecorder.reset();
-        return Launcher.run(Launcher.Options.parse(all));
+        String[] all = Arrays.copyOf(more, more.length + 2);
+        all[more.length] = "--writable";  // the later one counts
+        all[more.length + 1] = writable.toString();
+        return DesktopPictureTest.headless(library, assets, all);
     }
 
     public static void main(String[] args) throws Exception {
@@ -78,15 +75,7 @@ public final class DesktopRoomTest {
                 {"lib.so", "--room"}, {"lib.so", "--room", "../x"}, {"lib.so", "--room", "a/b"}, {"lib.so", "--room", ""},
                 {"lib.so", "--room", "living", "picture.txt"}, {"lib.so", "--room", "living", "--no-picture"},
             };
-            for (String[] b : bad) {
-                boolean refused = false;
-                try {
-                    Launcher.Options.parse(b);
-                } catch (IllegalArgumentException e) {
-                    refused = true;
-                }
-                Check.isTrue(refused, "refused: " + Arrays.toString(b));
-            }
+            for (String[] b : bad) Check.refuses(() -> Launcher.Options.parse(b), "refused: " + Arrays.toString(b));
             Check.equal("room", Launcher.Options.parse(new String[] {"lib.so", "--room", "bedroom"}).mode.name(), "mode");
         });
 
