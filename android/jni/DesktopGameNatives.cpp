@@ -8,16 +8,16 @@
 #include <memory>
 #include <vector>
 
+#include "engine/direct/FrameBuffer.h"
 #include "engine/platform/JniBridge.h"
 #include "engine/storage/FileUtils.h"
 #include "shell/TilePictureReport.h"
-#include "tile/OffscreenFrame.h"
 
 namespace {
 
 // The frame buffer of the timelapse frames; made at the first bind, freed by releaseVideoFrame.
-std::unique_ptr<OffscreenFrame>& videoFrame() {
-    static std::unique_ptr<OffscreenFrame> frame;
+std::unique_ptr<engine::direct::FrameBuffer>& videoFrame() {
+    static std::unique_ptr<engine::direct::FrameBuffer> frame;
     return frame;
 }
 
@@ -36,27 +36,21 @@ JNIEXPORT jstring JNICALL Java_org_qel_desktop_DesktopGame_pictureReport(JNIEnv*
 
 JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopGame_openTiles(JNIEnv* env, jclass, jint colour) {
     const std::vector<engine::Vec2> points = qel::openTileFramePositions(colour);
-    std::vector<jfloat> flat;
+    std::vector<float> flat;
     flat.reserve(points.size() * 2);
     for (const engine::Vec2& p : points) {
         flat.push_back(p.x);
         flat.push_back(p.y);
     }
-    jfloatArray out = env->NewFloatArray(static_cast<jsize>(flat.size()));
-    if (!out) {
-        engine::jniClearException(env, "DesktopGame.openTiles");
-        return nullptr;
-    }
-    if (!flat.empty()) env->SetFloatArrayRegion(out, 0, static_cast<jsize>(flat.size()), flat.data());
-    return out;
+    return engine::jniNewFloatArray(env, flat);
 }
 
 JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopGame_bindVideoFrame(JNIEnv*, jclass, jint width,
                                                                            jint height) {
-    std::unique_ptr<OffscreenFrame>& frame = videoFrame();
+    std::unique_ptr<engine::direct::FrameBuffer>& frame = videoFrame();
     if (!frame || frame->width() != width || frame->height() != height) {
         frame.reset();
-        frame = std::make_unique<OffscreenFrame>(width, height);
+        frame = std::make_unique<engine::direct::FrameBuffer>(width, height);
     }
     if (!frame->valid()) return JNI_FALSE;
     frame->bind();
@@ -64,7 +58,7 @@ JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopGame_bindVideoFrame(JNIEn
 }
 
 JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopGame_writeVideoFrame(JNIEnv* env, jclass, jstring path) {
-    std::unique_ptr<OffscreenFrame>& frame = videoFrame();
+    std::unique_ptr<engine::direct::FrameBuffer>& frame = videoFrame();
     if (!frame) return JNI_FALSE;
     frame->unbind();
     const std::string file = engine::jniToUtf8(env, path);  // null: "", nothing written

@@ -55,7 +55,7 @@ public final class Launcher {
      * nowhere else in the driver.
      */
     static List<Mode> modes() {
-        return new ArrayList<>(List.of(new TileMode(), new RankingMode()));
+        return new ArrayList<>(List.of(new TileMode(), new FindMode(), new RoomMode(), new RankingMode()));
     }
 
     /** What to run. */
@@ -450,6 +450,7 @@ public final class Launcher {
                 EngineBridge.step(dt);
                 report.frames++;
                 report.gameSeconds += dt;
+                mode.frame(run);
             }
             // The swap waits for the display where it can; otherwise wait out the rest of the frame.
             long rest = FRAME_NANOS - (System.nanoTime() - now);

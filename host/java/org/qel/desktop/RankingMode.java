@@ -240,7 +240,7 @@ public final class RankingMode implements Mode {
             return false;
         }
         run.step(1);
-        boolean written = DesktopEngine.writeSurfacePng(file.toString());
+        boolean written = DesktopEngine.writeScreen(file.toString());
         if (!written) failed = true;
         if (what != null) lines.put(what, written ? file.toAbsolutePath().toString() : "could not write " + file);
         return written;
