@@ -73,11 +73,6 @@ const float kRowAvatarWidth = 130.0f;
 // Alignment between the list's two neighbours: vertically.
 const int kAlignVertical = 1;
 
-int editorAction(int field) {
-    const std::vector<int> cell = cc::EditorDataManager::getInstance()->getVector<int>(0, 0, field);
-    return cell.size() > 1 ? cell[1] : 0;
-}
-
 void setText(cc::UIBase* control, const std::string& text) {
     if (auto* label = dynamic_cast<cc::UILabelBase*>(control)) label->setString(text);
 }

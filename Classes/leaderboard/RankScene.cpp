@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Ref.h"
 #include "leaderboard/LBForm.h"
 #include "leaderboard/LBLoginForm.h"
 #include "leaderboard/LeaderBoardData.h"
@@ -12,13 +13,7 @@
 
 RankScene* RankScene::createScene() {
     RankScene* scene = new (std::nothrow) RankScene();
-    if (!scene) return nullptr;
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return scene ? engine::autoreleaseIf(scene, scene->init()) : nullptr;
 }
 
 bool RankScene::init() {

@@ -71,12 +71,6 @@ const float kScrollSeconds = 1.0f;
 const engine::Color3B kWhite(255, 255, 255);
 const engine::Color3B kBlack(0, 0, 0);
 
-// Editor data: the second entry of field k of table 0, element 0.
-int editorAction(int field) {
-    const std::vector<int> cell = cc::EditorDataManager::getInstance()->getVector<int>(0, 0, field);
-    return cell.size() > 1 ? cell[1] : 0;
-}
-
 int rgbSum(const engine::Color3B& c) { return int(c.r) + int(c.g) + int(c.b); }
 
 int countOr0(const std::unordered_map<int, int>& counts, int key) {

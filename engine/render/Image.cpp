@@ -40,6 +40,15 @@ void jpegErrorExit(j_common_ptr info) {
 
 void jpegSilentMessage(j_common_ptr) {}
 
+// Points the decoder's errors at `errors` (whose jump the caller sets with setjmp) and keeps
+// libjpeg's messages quiet.
+void useJpegErrors(jpeg_decompress_struct& info, JpegErrorManager& errors) {
+    std::memset(&info, 0, sizeof(info));
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jpegErrorExit;
+    errors.base.output_message = jpegSilentMessage;
+}
+
 }  // namespace
 
 bool Image::initWithImageFile(const std::string& path) {
@@ -85,11 +94,8 @@ bool Image::readSize(const void* data, size_t size, int* width, int* height) {
         if (!read) return false;
     } else if (isJPEG(bytes, size)) {
         jpeg_decompress_struct info;
-        std::memset(&info, 0, sizeof(info));
         JpegErrorManager errors;
-        info.err = jpeg_std_error(&errors.base);
-        errors.base.error_exit = jpegErrorExit;
-        errors.base.output_message = jpegSilentMessage;
+        useJpegErrors(info, errors);
         if (setjmp(errors.jump)) {
             jpeg_destroy_decompress(&info);
             return false;
@@ -139,11 +145,8 @@ bool Image::decodePNG(const uint8_t* data, size_t size) {
 
 bool Image::decodeJPEG(const uint8_t* data, size_t size) {
     jpeg_decompress_struct info;
-    std::memset(&info, 0, sizeof(info));
     JpegErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jpegErrorExit;
-    errors.base.output_message = jpegSilentMessage;
+    useJpegErrors(info, errors);
     // Everything that needs cleaning after a jump is declared before setjmp and is plain data
     // or owned by the caller's object.
     if (setjmp(errors.jump)) {
