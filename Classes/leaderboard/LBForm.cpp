@@ -13,7 +13,6 @@
 #include "leaderboard/BitmapLoader.h"
 #include "leaderboard/GameLeaderBoard.h"
 #include "leaderboard/SignIn.h"
-#include "qelCore/data/EditorDataManager.h"
 #include "qelCore/ui/UIManager.h"
 #include "qelCore/ui/controls/UIAniBox.h"
 #include "qelCore/ui/controls/UICheckBox.h"

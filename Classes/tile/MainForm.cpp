@@ -5,7 +5,6 @@
 #include "engine/actions/ActionTransform.h"
 #include "engine/base/Random.h"
 #include "engine/platform/JavaBridge.h"
-#include "qelCore/data/EditorDataManager.h"
 #include "qelCore/ui/UIManager.h"
 #include "qelCore/ui/controls/UIAniBox.h"
 #include "qelCore/ui/controls/UIButton.h"

@@ -7,19 +7,19 @@
 #include <set>
 
 #include "RankingFixture.h"
-#include "engine/base/Base64.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
+#include "engine/storage/Settings.h"
 #include "leaderboard/LBForm.h"
 #include "leaderboard/LBLoginForm.h"
 #include "leaderboard/LeaderBoardData.h"
 #include "leaderboard/RankScene.h"
 #include "qelCore/ui/UIManager.h"
+#include "shell/GameDataManager.h"
 #include "shell/QelSDK.h"
 #include "shell/SceneGlobals.h"
 #include "shell/WeekKey.h"
-#include "engine/storage/Settings.h"
-#include "shell/GameDataManager.h"
+#include "tile/GameMainScene.h"
 
 namespace {
 
@@ -53,6 +53,14 @@ TEST_F(SignIn, InitTileMapOpensTheRankingSceneAndItsDestructionClearsTheGlobal) 
     engine::Director::getInstance()->replaceScene(engine::Scene::create());
     step(2);
     EXPECT_EQ(rankScene, nullptr);
+}
+
+TEST_F(SignIn, TheTileSceneAndTheRankingSceneBothRegisterTheTwoForms) {
+    for (qel::FormRegistry* forms : {&GameMainScene::formRegistry(), &RankScene::formRegistry()}) {
+        EXPECT_EQ(forms->find("lb"), &qel::createFormOf<qel::LBForm>);
+        EXPECT_EQ(forms->find("lb_login"), &qel::createFormOf<qel::LBLoginForm>);
+    }
+    EXPECT_EQ(RankScene::formRegistry().entries().size(), 2u);
 }
 
 TEST_F(SignIn, APlayerWhoIsNotSignedInGetsTheLoginFormAndNothingIsSent) {
