@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "dot/DotPictureFile.h"
+#include "dot/DotVideo.h"
 #include "dot/GameDotScene.h"
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
@@ -22,22 +23,6 @@
 #include "tile/TexManager.h"
 
 namespace qel {
-
-// The running timelapse, from its first frame to the call that ends it.
-struct DotVideoState {
-    std::unique_ptr<CanvasNode> dotCanvas;   // the squares of the frame's new dots
-    std::unique_ptr<CanvasNode> gridCanvas;  // the grid's squares while it is drawn
-    std::unique_ptr<Texture> dotPattern;     // the dots' paper texture, lent to dotCanvas
-    std::unique_ptr<Texture> gridPattern;    // "dot_bg.png", lent to gridCanvas
-    std::unique_ptr<engine::direct::CanvasTexture> grid;  // the picture's white and its cells
-    std::unique_ptr<engine::direct::CanvasTexture> dots;  // every dot drawn so far
-    std::unique_ptr<Texture> logo;
-    int frameIndex = 0;       // history entries drawn so far, then a frame counter past the end
-    int entriesPerFrame = 10; // max(10, ceil(H / 25)) with the history's length at the start
-    int width = 0;            // the grid's extent in layer units: 128 N
-    int height = 0;
-    float dotsAlpha = 1;      // the dots' opacity while they fade out
-};
 
 void DotVideoStateDeleter::operator()(DotVideoState* state) const { delete state; }
 

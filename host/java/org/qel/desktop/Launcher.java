@@ -54,7 +54,7 @@ public final class Launcher {
      * nowhere else in the driver.
      */
     static List<Mode> modes() {
-        return new ArrayList<>(List.of(new TileMode()));
+        return new ArrayList<>(List.of(new TileMode(), new DotMode()));
     }
 
     /** What to run. */
