@@ -16,6 +16,7 @@
 #include "engine/platform/HostGlue.h"
 #include "engine/platform/JniBridge.h"
 #include "engine/render/EglContext.h"
+#include "engine/render/Image.h"
 #include "engine/storage/FileUtils.h"
 #if defined(ENGINE_HAS_WINDOW)
 #include "engine/platform/GlfwWindow.h"
@@ -181,6 +182,18 @@ JNIEXPORT jint JNICALL Java_org_qel_desktop_DesktopEngine_readPixel(JNIEnv*, jcl
     const engine::Color4B c = engine::direct::readPixel(x, static_cast<int>(px.height) - 1 - y);
     const unsigned value = (unsigned(c.a) << 24) | (unsigned(c.r) << 16) | (unsigned(c.g) << 8) | c.b;
     return static_cast<jint>(value);
+}
+
+// The last frame drawn, written upright as a PNG at the path; false without a surface or when the
+// file cannot be written.
+JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopEngine_writeScreen(JNIEnv* env, jclass, jstring path) {
+    const std::string file = engine::jniToUtf8(env, path);
+    engine::GLSurface* current = surface().current();
+    if (file.empty() || !current || !current->makeCurrent()) return JNI_FALSE;
+    const engine::Size px = current->pixelSize();
+    engine::Image image;
+    const bool read = engine::direct::readFrameImage(static_cast<int>(px.width), static_cast<int>(px.height), &image);
+    return read && image.saveToFile(file, false) ? JNI_TRUE : JNI_FALSE;
 }
 
 // The engine's state as "key=value" lines, for the desktop host's report and the end-to-end tests.
