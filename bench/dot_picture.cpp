@@ -17,11 +17,8 @@
 //   BM_CaptureWrite         its second half: the texture read back, encoded and written.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <atomic>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "dot/DotPictureFile.h"
@@ -35,21 +32,6 @@
 #include "engine/storage/FileUtils.h"
 #include "shell/SceneGlobals.h"
 #include "support/BenchSupport.h"
-
-// Every operator new of the program is counted (GL drivers allocate with malloc, not counted).
-// GCC cannot see that these replace the global pair, hence its mismatch warning.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<size_t> allocations{0};
-void* operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -140,9 +122,9 @@ void BM_TimelapseFrame(benchmark::State& state) {
     size_t frames = 0, allocated = 0;
     for (auto _ : state) {
         if (video->frameIndex >= entries) video->frameIndex = 0;  // add the same dots again
-        const size_t before = allocations.load(std::memory_order_relaxed);
+        const size_t before = bench::allocationCount();
         e.pull();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += bench::allocationCount() - before;
         ++frames;
     }
     state.counters["dots_per_frame"] = video->entriesPerFrame;
@@ -162,9 +144,9 @@ void BM_TimelapseFadeFrame(benchmark::State& state) {
     size_t frames = 0, allocated = 0;
     for (auto _ : state) {
         video->frameIndex = entries + 9;  // the tenth fading frame, again and again
-        const size_t before = allocations.load(std::memory_order_relaxed);
+        const size_t before = bench::allocationCount();
         e.pull();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += bench::allocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = double(allocated) / double(frames ? frames : 1);
@@ -216,34 +198,27 @@ void BM_Capture(benchmark::State& state) {
     Environment& e = environment();
     if (!e.ready(state)) return;
     const std::string path = e.dir + "capture.png";
-    bool written = true;
-    for (auto _ : state) {
-        written = e.scene->screenShot(path, nullptr) && written;
-        glFinish();
-        state.PauseTiming();
-        bench::frame();  // its completion
-        state.ResumeTiming();
-    }
-    if (!written) state.SkipWithError("the capture was not written");
+    bench::timeCaptures(state, [&] { return e.scene->screenShot(path, nullptr); });
 }
 BENCHMARK(BM_Capture)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 // The capture's two halves: drawing the dots into the texture (GL work), and reading the texture
 // back, encoding and writing the PNG (the game's and libpng's CPU work).
+void drawCapture(engine::RenderTexture* target, engine::SpriteBatchNode* layer) {
+    layer->setScale(float(qel::GameDotScene::kCaptureSide) / (qel::GameDotScene::kCellPitch * float(kSide)));
+    target->beginWithClear(1, 1, 1, 1);
+    target->visitNode(layer);
+    target->end();
+    layer->setScale(1);
+    glFinish();
+}
+
 void BM_CaptureDraw(benchmark::State& state) {
     Environment& e = environment();
     if (!e.ready(state)) return;
     engine::RefPtr<engine::RenderTexture> target(engine::createCaptureTarget(qel::GameDotScene::kCaptureSide));
     if (!target) return state.SkipWithError("no capture target");
-    engine::SpriteBatchNode* layer = e.scene->dotLayer.get();
-    for (auto _ : state) {
-        layer->setScale(float(qel::GameDotScene::kCaptureSide) / (qel::GameDotScene::kCellPitch * float(kSide)));
-        target->beginWithClear(1, 1, 1, 1);
-        target->visitNode(layer);
-        target->end();
-        layer->setScale(1);
-        glFinish();
-    }
+    for (auto _ : state) drawCapture(target.get(), e.scene->dotLayer.get());
 }
 BENCHMARK(BM_CaptureDraw)->Iterations(10)->Unit(benchmark::kMillisecond);
 
@@ -252,13 +227,7 @@ void BM_CaptureWrite(benchmark::State& state) {
     if (!e.ready(state)) return;
     engine::RefPtr<engine::RenderTexture> target(engine::createCaptureTarget(qel::GameDotScene::kCaptureSide));
     if (!target) return state.SkipWithError("no capture target");
-    engine::SpriteBatchNode* layer = e.scene->dotLayer.get();
-    layer->setScale(float(qel::GameDotScene::kCaptureSide) / (qel::GameDotScene::kCellPitch * float(kSide)));
-    target->beginWithClear(1, 1, 1, 1);
-    target->visitNode(layer);
-    target->end();
-    layer->setScale(1);
-    glFinish();
+    drawCapture(target.get(), e.scene->dotLayer.get());
     const std::string path = e.dir + "capture_write.png";
     bool written = true;
     for (auto _ : state) written = target->saveToFile(path, true) && written;

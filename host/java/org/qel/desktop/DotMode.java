@@ -1,7 +1,5 @@
 package org.qel.desktop;
 
-import java.io.IOException;
-import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.LinkedHashMap;
 import java.util.Locale;
@@ -74,18 +72,7 @@ public final class DotMode implements Mode {
     public void headless(Launcher.Run run, Path output) {
         if (!isOpen()) return;
         drawPattern(run);
-        Launcher.Report report = run.report;
-        Path folder = output.toAbsolutePath();
-        try {
-            Files.createDirectories(folder);
-        } catch (IOException e) {
-            report.capture = "no output folder " + folder + ": " + e.getMessage();
-            report.timelapse = report.capture;
-            return;
-        }
-        String name = "dot-" + pictureId;
-        TileMode.requestCapture(run, folder.resolve(name + ".png"));
-        TileMode.writeTimelapse(report, folder.resolve(name + "-timelapse"));
+        TileMode.writeImages(run, output, "dot-" + pictureId);
     }
 
     @Override
