@@ -74,6 +74,16 @@ public final class TileMode implements Mode {
         Launcher.Report report = run.report;
         if (!report.pictureOpen()) return;
         colourByTapping(run);
+        writeImages(run, output, report.saveName);
+    }
+
+    /**
+     * The held picture's capture ({@code <name>.png}) and timelapse frames
+     * ({@code <name>-timelapse/}) in the output folder, made when missing; both picture modes write
+     * their images so.
+     */
+    static void writeImages(Launcher.Run run, Path output, String name) {
+        Launcher.Report report = run.report;
         Path folder = output.toAbsolutePath();
         try {
             Files.createDirectories(folder);
@@ -82,8 +92,8 @@ public final class TileMode implements Mode {
             report.timelapse = report.capture;
             return;
         }
-        requestCapture(run, folder.resolve(report.saveName + ".png"));
-        writeTimelapse(report, folder.resolve(report.saveName + "-timelapse"));
+        requestCapture(run, folder.resolve(name + ".png"));
+        writeTimelapse(report, folder.resolve(name + "-timelapse"));
     }
 
     @Override
