@@ -134,10 +134,9 @@ qel::FormRegistry& GameMainScene::formRegistry() {
 }
 
 bool GameMainScene::isSafeSaveName(const std::string& name) {
-    if (name.empty()) return false;
+    if (name.empty() || name == "." || name == "..") return false;
     if (name.find('\0') != std::string::npos) return false;
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
-    return name.find("..") == std::string::npos;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
 }
 
 qel::MainForm* GameMainScene::hud_() const { return qel::GameDataManager::getInstance()->mainForm; }

@@ -119,8 +119,9 @@ public:
     // (shell/GameInstall.h).
     static qel::FormRegistry& formRegistry();
 
-    // A save name names files in the writable directory: refused when empty, holding a path
-    // separator ('/' or '\\'), "..", or a NUL.
+    // A save name names files in the writable directory: refused only when it could name a file
+    // elsewhere (empty, a path separator '/' or '\\', a NUL, or a whole name of "." or "..");
+    // "a..b" is a name like any other.
     static bool isSafeSaveName(const std::string& name);
 
     // ---- opening a picture ---------------------------------------------------------------------

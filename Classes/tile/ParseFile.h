@@ -1,6 +1,10 @@
 #pragma once
 // Reader of the tile picture file: a text of marker lines, grid rows of colour numbers and colour
 // lines (see readFile). It only splits the text; what the numbers mean is the scene's business.
+//
+// Lines end at line feeds; a last line without one is read as well, and blank lines (empty, or a
+// lone carriage return) at the very end of the file are ignored. Within a line only what a
+// delimiter follows counts: a row's last cell needs its blank.
 #include <string>
 #include <vector>
 

@@ -319,7 +319,8 @@ TEST_F(TileScene, MissingOrMalformedPicturesLeaveAGridlessSceneOnWhichEverything
         {"empty save name", writePicture("ok1.txt", valid), ""},
         {"save name with a slash", writePicture("ok2.txt", valid), "a/b"},
         {"save name with a backslash", writePicture("ok3.txt", valid), "a\\b"},
-        {"save name with ..", writePicture("ok4.txt", valid), "..x"},
+        {"save name .", writePicture("ok4.txt", valid), "."},
+        {"save name ..", writePicture("ok6.txt", valid), ".."},
         {"save name with a NUL", writePicture("ok5.txt", valid), std::string("a\0b", 3)},
     };
     qel::GameDataManager* data = qel::GameDataManager::getInstance();
@@ -378,6 +379,17 @@ TEST_F(TileScene, ARefusedSaveNameTouchesNoFile) {
     EXPECT_TRUE(scene->saveName.empty());
     scene->deleteXML("../victim");
     EXPECT_TRUE(testing_support::fileExists(outside));
+}
+
+TEST_F(TileScene, SaveNamesWithDotsThatStayInTheWritableDirectoryOpenAndSave) {
+    for (const char* name : {"a..b", "..x", "x..", "...", ".hidden", "my pic.v2"}) {
+        SCOPED_TRACE(name);
+        GameMainScene* scene = openScene(writeExample("dots.txt"), name);
+        ASSERT_TRUE(scene->hasGrid());
+        scene->saveToXML();
+        EXPECT_TRUE(testing_support::fileExists(writable + name + ".xml"));
+        EXPECT_TRUE(testing_support::fileExists(writable + name + ".xml_w.xml"));
+    }
 }
 
 TEST_F(TileScene, DeleteSaveResetsTheDrawingTimeAndRemovesOnlyTheGridFile) {
