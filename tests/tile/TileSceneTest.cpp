@@ -381,6 +381,28 @@ TEST_F(TileScene, ARefusedSaveNameTouchesNoFile) {
     EXPECT_TRUE(testing_support::fileExists(outside));
 }
 
+TEST_F(TileScene, APictureThatCannotBeCreatedLeavesTheOneShownWhole) {
+    GameMainScene* shown = qel::openTilePicture(writeExample("a.txt"), "shown", false, 0, 0, 1, 0, 0, 1);
+    step();
+    ASSERT_TRUE(shown && shown->hasGrid());
+    shown->setClickColor(1);
+    ASSERT_TRUE(shown->colourPlace_(5, 6));
+    const size_t historyBefore = shown->history.size();
+
+    EXPECT_EQ(qel::openTilePicture(writeExample("b.txt"), "next", false, 0, 0, 1, 0, 0, 1,
+                                   [] { return static_cast<GameMainScene*>(nullptr); }),
+              nullptr);
+    step();
+    EXPECT_TRUE(shown->hasGrid());
+    EXPECT_EQ(shown->appliedColours[size_t(shown->placeIndex(5, 6))], 1);
+    EXPECT_EQ(shown->history.size(), historyBefore);
+    EXPECT_EQ(qel::GameDataManager::getInstance()->scene, shown);
+    EXPECT_EQ(_gameMainScene, shown);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), shown);
+    // It still takes taps.
+    EXPECT_TRUE(shown->colourPlace_(6, 7));
+}
+
 TEST_F(TileScene, SaveNamesWithDotsThatStayInTheWritableDirectoryOpenAndSave) {
     for (const char* name : {"a..b", "..x", "x..", "...", ".hidden", "my pic.v2"}) {
         SCOPED_TRACE(name);
