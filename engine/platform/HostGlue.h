@@ -57,6 +57,8 @@ public:
     static void enterForeground();
 
     // The device language code, the writable directory and the assets directory (any thread).
+    // Setting the writable directory also removes the temporary files that writes killed midway
+    // left there (FileUtils::removeStaleWriteTemporaries).
     static void setLanguage(const std::string& code);
     static void setWritablePath(const std::string& dir);
     static void setAssetsPath(const std::string& dir);
