@@ -635,13 +635,49 @@ TEST_F(GuideRun, StepsShowTheirTextHandAndBubble) {
         EXPECT_EQ(overlay->bubbleLabel->getString(), s.text);
         EXPECT_EQ(overlay->hand->getAniPlayer()->getActionID(), s.handAction);
         step(70);
-        EXPECT_NEAR(overlay->bubble->getPositionY(), overlay->bubbleLabel->getPositionY() - 1000 + s.rise, 1e-3);
+        const float rise = overlay->bubble->getPositionY() - (overlay->bubbleLabel->getPositionY() - 1000);
+        if (s.step < 5) {
+            EXPECT_NEAR(rise, s.rise, 1e-3);
+        } else {
+            // With the banner's raise the row lies under the step's place: the bubble rises
+            // further, clear of the row's hole.
+            EXPECT_GE(rise, s.rise);
+            EXPECT_GE(overlay->bubble->getWorldRect().minY(), centreOf(textureRow(1)).y + 50 + 16 - 1e-3);
+        }
     }
     // The closing message rises by 200 from the same start.
     tap(centreOf(textureRow(1)));
     step(40);
     EXPECT_EQ(form()->bubbleLabel->getString(), "Well done! Tap to start colouring");
     EXPECT_NEAR(form()->bubble->getPositionY(), form()->bubbleLabel->getPositionY() - 800, 1e-3);
+}
+
+TEST_F(GuideRun, TheTextureRowStepShowsTheRowUncoveredByTheBubble) {
+    tiletest::FullFrameSurface full;
+    for (bool banner : {true, false}) {
+        SCOPED_TRACE(banner);
+        qel::GameDataManager::getInstance()->hasAd = banner;
+        openAndStart();
+        toRowStep();
+        step(70);
+        cc::UIBase* row = textureRow(1);
+        ASSERT_TRUE(row);
+        const engine::Rect area = row->getWorldRect();
+        const std::vector<engine::Color4B> shown = tiletest::framePixels(area);
+        form()->bubble->setVisible(false);
+        step();
+        const std::vector<engine::Color4B> bare = tiletest::framePixels(area);
+        form()->bubble->setVisible(true);
+        ASSERT_EQ(shown.size(), bare.size());
+        size_t covered = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].r != bare[i].r || shown[i].g != bare[i].g || shown[i].b != bare[i].b) ++covered;
+        EXPECT_EQ(covered, 0u);
+        // Where nothing is in the way the bubble keeps its place for the step.
+        if (!banner) EXPECT_NEAR(form()->bubble->getPositionY(), form()->bubbleLabel->getPositionY() - 600, 1e-3);
+        tap(skipButton());
+        step();
+    }
 }
 
 TEST_F(GuideRun, TheBubbleWidensForALongText) {
