@@ -143,7 +143,8 @@ public:
     void createTileMap(const Tools::ParseFile::FileData& data);
     void createTileNode();
     // Switches the paper texture of every coloured tile at once; an image that does not load
-    // falls back to "tex/def_.png".
+    // falls back to "tex/def_.png". Paper textures of a power-of-two size are mipmapped, so the
+    // pattern stays smooth however far the picture is zoomed out.
     void setTexture(const std::string& path);
 
     bool hasGrid() const { return baseLayer.get() != nullptr; }

@@ -2,6 +2,7 @@
 // and their draw calls, the paper texture, and the scene without a grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -256,6 +257,37 @@ TEST_F(TileScene, ColouredTilesMixTheirColourWithThePaperTexture) {
         EXPECT_NEAR(got.g, expected.g, 2) << red;
         EXPECT_NEAR(got.b, expected.b, 2) << red;
     }
+}
+
+TEST_F(TileScene, APaperTextureStaysSmoothOverALargePictureZoomedOut) {
+    tiletest::FullFrameSurface full;
+    // A paper of one-texel stripes (red channel 0 and 255): each coloured tile, a few pixels wide
+    // at fitScale, should show its colour half way to white, the same everywhere.
+    engine::FileUtils::getInstance()->addSearchPath(writable, true);
+    engine::FileUtils::getInstance()->createDirectory(writable + "tex");
+    const engine::Image stripes = testing_support::makeImage(
+        64, 64, [](int x, int y) { return engine::Color4B((x + y) % 2 ? 255 : 0, 0, 0, 255); });
+    ASSERT_TRUE(stripes.saveToFile(writable + "tex/stripes_.png"));
+    qel::TexManager::getInstance()->current = "tex/stripes_.png";
+    std::vector<std::string> rows(220, "");
+    for (std::string& row : rows)
+        for (int c = 0; c < 220; ++c) row += c ? " 1" : "1";
+    GameMainScene* scene = openScene(writePicture("big.txt", pictureText(rows, {"2050A0"})));
+    ASSERT_TRUE(scene->hasGrid());
+    ASSERT_EQ(scene->gridRows(), 230);
+    hideHudAroundPicture(scene);
+    scene->setTileMapPosition(0, 0, true);  // where the host's opening puts it
+    for (int r = 5; r < 225; ++r)
+        for (int c = 5; c < 225; ++c) scene->clickColour(1, r, c);
+    step();
+
+    // The middle of the picture, well inside its coloured tiles.
+    const engine::Vec2 middle = worldOf(scene, 115, 115);
+    const std::vector<engine::Color4B> pixels = tiletest::framePixels(engine::Rect(middle.x - 150, middle.y - 150, 300, 300));
+    int low = 255, high = 0;
+    for (const engine::Color4B& p : pixels) low = std::min(low, int(p.r)), high = std::max(high, int(p.r));
+    EXPECT_LE(high - low, 24) << "red from " << low << " to " << high;
+    EXPECT_NEAR((low + high) / 2, (0x20 + 255) / 2, 16);
 }
 
 TEST_F(TileScene, PaperTextureSwitchesToTheCachedTextureAndFallsBackToTheDefault) {
