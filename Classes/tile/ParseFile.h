@@ -20,8 +20,9 @@ public:
         std::vector<std::string> colours;
     };
 
-    // Pictures larger than this on either side are refused as malformed.
-    static constexpr size_t kMaxCells = 1000;
+    // Pictures larger than this on either side are refused as malformed: with its margin of 5 a
+    // grid of 1501 places a side is the widest a bomb sweep (3000 rings) covers whole.
+    static constexpr size_t kMaxCells = 1491;
     // Colour numbers are stored in a signed byte: a larger palette is malformed.
     static constexpr int kMaxPaletteSize = 127;
 

@@ -93,14 +93,17 @@ TEST(ParseFile, MalformedFilesGiveTheEmptyResult) {
         ParseFile::FileData d = parse(text);
         EXPECT_TRUE(d.rows.empty() && d.colours.empty()) << text;
     }
-    // More than 1000 cells on a side.
-    std::string wide = "first line\n";
-    for (int i = 0; i < 1001; ++i) wide += "1 ";
-    wide += "\nline 1\n#FF0000FF 1\n";
-    EXPECT_TRUE(parse(wide).rows.empty());
-    std::string tall = "first line\n";
-    for (int i = 0; i < 1001; ++i) tall += "1 \n";
-    EXPECT_TRUE(parse(tall).rows.empty());
+    // More than 1491 cells on a side (a grid of 1501 places with its margin, as far as a bomb
+    // reaches); 1491 is read.
+    for (int side : {1491, 1492}) {
+        std::string wide = "first line\n";
+        for (int i = 0; i < side; ++i) wide += "1 ";
+        wide += "\nline 1\n#FF0000FF 1\n";
+        EXPECT_EQ(parse(wide).rows.size(), side == 1491 ? 1u : 0u) << side;
+        std::string tall = "first line\n";
+        for (int i = 0; i < side; ++i) tall += "1 \n";
+        EXPECT_EQ(parse(tall + "line 1\n#FF0000FF 1\n").rows.size(), side == 1491 ? 1491u : 0u) << side;
+    }
 }
 
 TEST(ParseFile, SplitKeepsOnlyPiecesFollowedByTheDelimiter) {
