@@ -46,6 +46,9 @@ public final class DesktopEngine {
     /** The pixel at (x, y) from the top left of the last frame drawn, as 0xAARRGGBB. */
     public static native int readPixel(int x, int y);
 
+    /** Writes the last frame drawn as an upright PNG file at the path; false when it cannot. */
+    public static native boolean writeScreen(String path);
+
     /**
      * The engine's state as "key=value" lines: view, frame, design, policy, surface, animating,
      * interval, clear, stats, contentScale, frames, scene, scenePaused, queued, writable.

@@ -190,7 +190,8 @@ public final class TileMode implements Mode {
 
     static Map<String, String> pictureReport() { return Launcher.parseState(DesktopGame.pictureReport()); }
 
-    private static int number(Map<String, String> m, String key) {
+    /** A whole number of a report, 0 when it is missing or no number. */
+    static int number(Map<String, String> m, String key) {
         try {
             return Integer.parseInt(m.getOrDefault(key, "0"));
         } catch (NumberFormatException e) {
