@@ -69,6 +69,9 @@ void readFormXML() {
 }
 
 void destroyDirector() {
+    // Asked for from inside a host callback (a getData during a tap, say), the shut-down waits
+    // until the library is back at its top level (engine::HostCall); the natives forget the
+    // scenes at once, so nothing reaches them meanwhile.
     engine::Director::getInstance()->end();
     // The scenes' destructors clear their own globals when the shut-down releases them; a scene
     // that something else still retains must not stay reachable through the natives either.
