@@ -12,7 +12,8 @@ struct Drawing {
     engine::Image (*draw)();
 };
 
-// Tile images, paper textures with their previews, the dot texture and the logo.
+// Tile images, paper textures with their previews, the dot texture, the dot grid's cell and the
+// logo.
 const std::vector<Drawing>& gameImages();
 // The colouring HUD's buttons, blocks, marks and panels, and the frames of its pop-up "item".
 const std::vector<Drawing>& hudImages();
