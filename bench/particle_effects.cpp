@@ -21,7 +21,6 @@
 #include <stdlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -41,21 +40,6 @@
 #include "qelCore/component/editorData/ExtendParticleDataManager.h"
 #include "qelCore/component/editorData/ParticleSystemQuadExtend.h"
 #include "support/BenchSupport.h"
-
-// Every operator new of the program is counted (GL drivers allocate with malloc, not counted).
-// GCC cannot see that these replace the global pair, hence its mismatch warning.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<size_t> allocations{0};
-void* operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 using namespace engine;
 using bench::threadCpuSeconds;
@@ -247,11 +231,11 @@ void BM_ExtendedOverStandard(benchmark::State& state) {
     size_t allocated = 0;
     uint32_t drawCalls = 0;
     for (auto _ : state) {
-        const size_t before = allocations.load(std::memory_order_relaxed);
+        const size_t before = bench::allocationCount();
         const double c0 = threadCpuSeconds(), w0 = wallSeconds();
         s.frame(s.extended.get());
         const double c1 = threadCpuSeconds(), w1 = wallSeconds();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += bench::allocationCount() - before;
         drawCalls = std::max(drawCalls, s.renderer.lastFrameStats().drawCalls);
         const double c2 = threadCpuSeconds(), w2 = wallSeconds();
         s.frame(s.standard.get());

@@ -73,7 +73,8 @@ void nestedPaths(const cc::ParticleEmitterEditorData& emitter, std::vector<std::
     }
 }
 
-cc::ParticleNode* layOutGroup(const cc::ParticleGroupEditorData& record, std::vector<engine::RefPtr<ParticleSystemExtend>>& systems) {
+cc::ParticleNode* layOutGroup(const cc::ParticleGroupEditorData& record,
+                              std::vector<engine::RefPtr<ParticleSystemExtend>>& systems) {
     cc::ParticleNode* group = cc::ParticleNode::create();
     if (!group) return nullptr;
     group->setName(record.name);

@@ -74,7 +74,9 @@ TEST_F(SystemTest, TheEditorViewShowsTheEmissionAreaAtThePreviewedAndTheCurrentT
     update(system, 1);
     std::vector<engine::DrawNode*> shapes;
     for (engine::Node* child : system->getChildren()) {
-        if (child->getTag() == ParticleSystemExtend::kEditorShapeTag) shapes.push_back(static_cast<engine::DrawNode*>(child));
+        if (child->getTag() == ParticleSystemExtend::kEditorShapeTag) {
+            shapes.push_back(static_cast<engine::DrawNode*>(child));
+        }
     }
     ASSERT_EQ(shapes.size(), 2u);  // gravity mode: the previewed and the current area
     EXPECT_EQ(shapes[0]->getLocalZOrder(), 100);

@@ -69,11 +69,13 @@ TEST_F(SystemTest, BindingGrowsTheCapacityToTheSetsAndAMissingSetLeavesASystemTh
     EXPECT_EQ(unbound->getElapsed(), 0.0f);
 
     EXPECT_EQ(ParticleSystemQuadExtend::createWithTotalParticles(0), nullptr);
-    EXPECT_EQ(ParticleSystemQuadExtend::createWithTotalParticles(ParticleSystemExtend::kMaxTotalParticles + 1), nullptr);
+    const int tooMany = ParticleSystemExtend::kMaxTotalParticles + 1;
+    EXPECT_EQ(ParticleSystemQuadExtend::createWithTotalParticles(tooMany), nullptr);
 }
 
 TEST_F(SystemTest, APropertyListSystemReadsTheFileButNeitherEmitsNorMoves) {
-    ParticleSystemQuadExtend* system = ParticleSystemQuadExtend::create(std::string(TEST_FIXTURES_DIR) + "particles/steady.plist");
+    const std::string file = std::string(TEST_FIXTURES_DIR) + "particles/steady.plist";
+    ParticleSystemQuadExtend* system = ParticleSystemQuadExtend::create(file);
     ASSERT_NE(system, nullptr);
     EXPECT_EQ(system->getTotalParticles(), 50);
     EXPECT_FLOAT_EQ(system->getLife(), 1.0f);

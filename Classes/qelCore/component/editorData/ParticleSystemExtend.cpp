@@ -127,46 +127,18 @@ bool ParticleSystemExtend::initWithFile(const std::string& plistFile) {
 bool ParticleSystemExtend::initWithDictionary(const engine::ValueMap& dictionary, const std::string& dirname) {
     const engine::ParticleDefinition d = engine::readParticleDefinition(dictionary);
     if (!initWithTotalParticles(d.maxParticles)) return false;
+    values_ = d;
     configName_ = d.configName;
-    angle_ = d.angle;
-    angleVar_ = d.angleVar;
     duration_ = d.duration;
     blendFunc_ = d.blend;
-    startColor_ = d.startColor;
-    startColorVar_ = d.startColorVar;
-    endColor_ = d.endColor;
-    endColorVar_ = d.endColorVar;
-    startSize_ = d.startSize;
-    startSizeVar_ = d.startSizeVar;
-    endSize_ = d.endSize;
-    endSizeVar_ = d.endSizeVar;
     setPosition(d.sourcePosition);
     halfWidth_ = d.posVar.x;
     halfHeight_ = d.posVar.y;
-    startSpin_ = d.startSpin;
-    startSpinVar_ = d.startSpinVar;
-    endSpin_ = d.endSpin;
-    endSpinVar_ = d.endSpinVar;
     emitterMode_ = d.radiusMode ? kRadiusMode : kGravityMode;
-    startRadius_ = d.startRadius;
-    startRadiusVar_ = d.startRadiusVar;
-    endRadius_ = d.endRadius;
-    endRadiusVar_ = d.endRadiusVar;
-    rotatePerSecond_ = d.rotatePerSecond;
-    rotatePerSecondVar_ = d.rotatePerSecondVar;
-    gravity_ = d.gravity;
-    speed_ = d.speed;
-    speedVar_ = d.speedVar;
-    radialAccel_ = d.radialAccel;
-    radialAccelVar_ = d.radialAccelVar;
-    tangentialAccel_ = d.tangentialAccel;
-    tangentialAccelVar_ = d.tangentialAccelVar;
     gravityRotationIsDir_ = d.rotationIsDir;
-    life_ = d.life;
-    lifeVar_ = d.lifeVar;
     yCoordFlipped_ = static_cast<int>(d.yCoordFlipped);
     if (engine::Texture2D* texture = engine::loadParticleTexture(dictionary, dirname, plistFile_)) setTexture(texture);
-    emissionRate_ = life_ > 0 ? static_cast<float>(totalParticles_) / life_ : 0.0f;
+    emissionRate_ = values_.life > 0 ? static_cast<float>(totalParticles_) / values_.life : 0.0f;
     opacityModifyRGB_ = false;
     refreshDrawnBlend();
     return true;
@@ -184,7 +156,7 @@ bool ParticleSystemExtend::initWithExtendParticalDataNamePath(const std::string&
     positionType_ = kPositionFree;
     bindParticleData(set);
     refreshBaseOptionsFromExtendParticleData();
-    life_ = checkers_[Data::Life].getTimeLineValue(0.0f, duration_);
+    values_.life = checkers_[Data::Life].getTimeLineValue(0.0f, duration_);
     return true;
 }
 

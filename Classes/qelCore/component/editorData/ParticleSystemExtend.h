@@ -70,6 +70,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
+#include "engine/nodes/ParticleDefinition.h"
 #include "engine/nodes/Protocols.h"
 #include "qelCore/component/editorData/ExtendParticleData.h"
 #include "qelCore/component/editorData/ParticleDataExtend.h"
@@ -186,35 +187,35 @@ public:
     // --- accessors ------------------------------------------------------------------------------
     virtual bool isAutoRemoveOnFinish() const { return autoRemoveOnFinish_; }
     virtual void setAutoRemoveOnFinish(bool autoRemove) { autoRemoveOnFinish_ = autoRemove; }
-    virtual const engine::Vec2& getGravity() const { return gravity_; }
-    virtual void setGravity(const engine::Vec2& gravity) { gravity_ = gravity; }
-    virtual float getSpeed() const { return speed_; }
-    virtual void setSpeed(float v) { speed_ = v; }
-    virtual float getSpeedVar() const { return speedVar_; }
-    virtual void setSpeedVar(float v) { speedVar_ = v; }
-    virtual float getTangentialAccel() const { return tangentialAccel_; }
-    virtual void setTangentialAccel(float v) { tangentialAccel_ = v; }
-    virtual float getTangentialAccelVar() const { return tangentialAccelVar_; }
-    virtual void setTangentialAccelVar(float v) { tangentialAccelVar_ = v; }
-    virtual float getRadialAccel() const { return radialAccel_; }
-    virtual void setRadialAccel(float v) { radialAccel_ = v; }
-    virtual float getRadialAccelVar() const { return radialAccelVar_; }
-    virtual void setRadialAccelVar(float v) { radialAccelVar_ = v; }
+    virtual const engine::Vec2& getGravity() const { return values_.gravity; }
+    virtual void setGravity(const engine::Vec2& gravity) { values_.gravity = gravity; }
+    virtual float getSpeed() const { return values_.speed; }
+    virtual void setSpeed(float v) { values_.speed = v; }
+    virtual float getSpeedVar() const { return values_.speedVar; }
+    virtual void setSpeedVar(float v) { values_.speedVar = v; }
+    virtual float getTangentialAccel() const { return values_.tangentialAccel; }
+    virtual void setTangentialAccel(float v) { values_.tangentialAccel = v; }
+    virtual float getTangentialAccelVar() const { return values_.tangentialAccelVar; }
+    virtual void setTangentialAccelVar(float v) { values_.tangentialAccelVar = v; }
+    virtual float getRadialAccel() const { return values_.radialAccel; }
+    virtual void setRadialAccel(float v) { values_.radialAccel = v; }
+    virtual float getRadialAccelVar() const { return values_.radialAccelVar; }
+    virtual void setRadialAccelVar(float v) { values_.radialAccelVar = v; }
     // The flag of the emitter mode in force: radius mode's in radius mode, gravity mode's else.
     virtual bool getRotationIsDir() const;
     virtual void setRotationIsDir(bool follows);
-    virtual float getStartRadius() const { return startRadius_; }
-    virtual void setStartRadius(float v) { startRadius_ = v; }
-    virtual float getStartRadiusVar() const { return startRadiusVar_; }
-    virtual void setStartRadiusVar(float v) { startRadiusVar_ = v; }
-    virtual float getEndRadius() const { return endRadius_; }
-    virtual void setEndRadius(float v) { endRadius_ = v; }
-    virtual float getEndRadiusVar() const { return endRadiusVar_; }
-    virtual void setEndRadiusVar(float v) { endRadiusVar_ = v; }
-    virtual float getRotatePerSecond() const { return rotatePerSecond_; }
-    virtual void setRotatePerSecond(float v) { rotatePerSecond_ = v; }
-    virtual float getRotatePerSecondVar() const { return rotatePerSecondVar_; }
-    virtual void setRotatePerSecondVar(float v) { rotatePerSecondVar_ = v; }
+    virtual float getStartRadius() const { return values_.startRadius; }
+    virtual void setStartRadius(float v) { values_.startRadius = v; }
+    virtual float getStartRadiusVar() const { return values_.startRadiusVar; }
+    virtual void setStartRadiusVar(float v) { values_.startRadiusVar = v; }
+    virtual float getEndRadius() const { return values_.endRadius; }
+    virtual void setEndRadius(float v) { values_.endRadius = v; }
+    virtual float getEndRadiusVar() const { return values_.endRadiusVar; }
+    virtual void setEndRadiusVar(float v) { values_.endRadiusVar = v; }
+    virtual float getRotatePerSecond() const { return values_.rotatePerSecond; }
+    virtual void setRotatePerSecond(float v) { values_.rotatePerSecond = v; }
+    virtual float getRotatePerSecondVar() const { return values_.rotatePerSecondVar; }
+    virtual void setRotatePerSecondVar(float v) { values_.rotatePerSecondVar = v; }
     // Additive is (SRC_ALPHA, ONE); off selects the default blending that suits the texture.
     virtual bool isBlendAdditive() const;
     virtual void setBlendAdditive(bool additive);
@@ -254,7 +255,7 @@ public:
     int getLoopCount() const { return loopCount_; }
     bool isLoopForever() const { return loopForever_; }
     float getEmissionRate() const { return emissionRate_; }
-    float getLife() const { return life_; }
+    float getLife() const { return values_.life; }
     int getEmitterMode() const { return emitterMode_; }
     int getPositionType() const { return positionType_; }
     float getBurstTimer() const { return burstTimer_; }
@@ -303,15 +304,11 @@ protected:
     std::string plistFile_;
     float elapsed_ = 0;          // emitter time within the loop
     float previousElapsed_ = 0;  // at the previous update
-    // Gravity mode.
-    engine::Vec2 gravity_;
-    float speed_ = 0, speedVar_ = 0;
-    float tangentialAccel_ = 0, tangentialAccelVar_ = 0;
-    float radialAccel_ = 0, radialAccelVar_ = 0;
+    // The value and variance pairs of the standard model (life, angle in degrees, sizes, colours,
+    // spins, gravity-mode speeds and accelerations, radius-mode radii and turns), as a property
+    // list gives them and as emission stores them from the time lines.
+    engine::ParticleDefinition values_;
     bool gravityRotationIsDir_ = false;
-    // Radius mode.
-    float startRadius_ = 0, startRadiusVar_ = 0, endRadius_ = 0, endRadiusVar_ = 0;
-    float rotatePerSecond_ = 0, rotatePerSecondVar_ = 0;
     bool radiusRotationIsDir_ = false;
 
     ParticleDataExtend particleData_;
@@ -329,12 +326,7 @@ protected:
     int loopsDone_ = 0;
     bool separateXYSize_ = false;
     float halfWidth_ = 0, halfHeight_ = 0;  // the emission area
-    float life_ = 0, lifeVar_ = 0;
-    float angle_ = 0, angleVar_ = 0;  // degrees
     int emitterMode_ = kGravityMode;
-    float startSize_ = 0, startSizeVar_ = 0, endSize_ = 0, endSizeVar_ = 0;
-    engine::Color4F startColor_, startColorVar_, endColor_, endColorVar_;
-    float startSpin_ = 0, startSpinVar_ = 0, endSpin_ = 0, endSpinVar_ = 0;
     float emissionRate_ = 0;
     int totalParticles_ = 0;
     engine::RefPtr<engine::Texture2D> texture_;

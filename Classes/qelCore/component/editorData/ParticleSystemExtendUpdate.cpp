@@ -104,8 +104,8 @@ bool ParticleSystemExtend::emitAndAdvance(float dt) {
     const int limit = std::min(toCount(emitterValue(Data::MaxParticles) * __totalParticleCountFactor), allocated);
     if (continuousEmission_) {
         // Seconds per particle: life / limit (a life of 0 or less refills at once).
-        const float interval = life_ > 0.0f && limit > 0 ? life_ / static_cast<float>(limit) : 0.0f;
-        emissionRate_ = limit <= 0 ? 0.0f : (interval > 0.0f ? static_cast<float>(limit) / life_ : FLT_MAX);
+        const float interval = values_.life > 0.0f && limit > 0 ? values_.life / static_cast<float>(limit) : 0.0f;
+        emissionRate_ = limit <= 0 ? 0.0f : (interval > 0.0f ? static_cast<float>(limit) / values_.life : FLT_MAX);
         if (limit > 0) {
             if (particleCount_ < allocated) emitCounter_ = std::max(emitCounter_ + dt, 0.0f);
             const int room = allocated - particleCount_;
@@ -273,7 +273,7 @@ void ParticleSystemExtend::moveParticles(float dt) {
         return;
     }
     const float gx = emitterValue(Data::GravityX), gy = emitterValue(Data::GravityY);
-    gravity_ = engine::Vec2(gx, gy);
+    values_.gravity = engine::Vec2(gx, gy);
     const float radialShare = emitterValue(Data::RadialAccelScale) / 100.0f;
     const float tangentialShare = emitterValue(Data::TangentialAccelScale) / 100.0f;
     const bool turns = hasTimeLine(Data::TurnPerUpdate);
@@ -341,18 +341,18 @@ void ParticleSystemExtend::addParticles(int count) {
     count = std::min(count, allocatedParticles_ - particleCount_);
     if (count <= 0) return;
     ParticleDataExtend& p = particleData_;
-    angle_ = emitterValue(Data::Angle);
-    angleVar_ = emitterValue(Data::AngleVar);
+    values_.angle = emitterValue(Data::Angle);
+    values_.angleVar = emitterValue(Data::AngleVar);
     ParticleEmissionRandom random{static_cast<uint32_t>(engine::plainRandom())};
     const int first = particleCount_;
     const int end = first + count;
     particleCount_ = end;
 
     // Life, and the first step of a frame animation.
-    life_ = emitterValue(Data::Life);
-    lifeVar_ = emitterValue(Data::LifeVar);
+    values_.life = emitterValue(Data::Life);
+    values_.lifeVar = emitterValue(Data::LifeVar);
     for (int i = first; i < end; ++i) {
-        const float life = nonNegative(life_ + random.next() * lifeVar_);
+        const float life = nonNegative(values_.life + random.next() * values_.lifeVar);
         p.lifeLeft[i] = p.lifeLeftBefore[i] = p.lifeSpan[i] = life;
     }
     const cc::ParticleDynamicTextrueData* frames =
@@ -374,15 +374,15 @@ void ParticleSystemExtend::addParticles(int count) {
     emitColours(first, count, random);
     emitSizes(first, count, random);
 
-    startSpin_ = emitterValue(Data::StartSpin);
-    startSpinVar_ = emitterValue(Data::StartSpinVar);
-    endSpin_ = emitterValue(Data::EndSpin);
-    endSpinVar_ = emitterValue(Data::EndSpinVar);
+    values_.startSpin = emitterValue(Data::StartSpin);
+    values_.startSpinVar = emitterValue(Data::StartSpinVar);
+    values_.endSpin = emitterValue(Data::EndSpin);
+    values_.endSpinVar = emitterValue(Data::EndSpinVar);
     const float spinOffset = emitterValue(Data::SpinOffset), spinOffsetVar = emitterValue(Data::SpinOffsetVar);
     for (int i = first; i < end; ++i) {
         const float base = spinOffset + random.next() * spinOffsetVar;
-        const float spin = base + startSpin_ + random.next() * startSpinVar_;
-        const float endSpin = base + endSpin_ + random.next() * endSpinVar_;
+        const float spin = base + values_.startSpin + random.next() * values_.startSpinVar;
+        const float endSpin = base + values_.endSpin + random.next() * values_.endSpinVar;
         p.spin[i] = spin;
         p.spinStep[i] = perSecond(endSpin - spin, p.lifeLeft[i]);
     }
@@ -394,40 +394,41 @@ void ParticleSystemExtend::addParticles(int count) {
     }
 
     if (emitterMode_ != kGravityMode) {
-        startRadius_ = emitterValue(Data::StartRadius);
-        startRadiusVar_ = emitterValue(Data::StartRadiusVar);
-        endRadius_ = emitterValue(Data::EndRadius);
-        endRadiusVar_ = emitterValue(Data::EndRadiusVar);
-        rotatePerSecond_ = emitterValue(Data::RotatePerSecond);
-        rotatePerSecondVar_ = emitterValue(Data::RotatePerSecondVar);
-        for (int i = first; i < end; ++i) p.orbitRadius[i] = startRadius_ + random.next() * startRadiusVar_;
-        for (int i = first; i < end; ++i) p.orbitAngle[i] = (angle_ + random.next() * angleVar_) * kDegreesToRadians;
+        values_.startRadius = emitterValue(Data::StartRadius);
+        values_.startRadiusVar = emitterValue(Data::StartRadiusVar);
+        values_.endRadius = emitterValue(Data::EndRadius);
+        values_.endRadiusVar = emitterValue(Data::EndRadiusVar);
+        values_.rotatePerSecond = emitterValue(Data::RotatePerSecond);
+        values_.rotatePerSecondVar = emitterValue(Data::RotatePerSecondVar);
+        const engine::ParticleDefinition& v = values_;
+        for (int i = first; i < end; ++i) p.orbitRadius[i] = v.startRadius + random.next() * v.startRadiusVar;
+        for (int i = first; i < end; ++i) p.orbitAngle[i] = (v.angle + random.next() * v.angleVar) * kDegreesToRadians;
         for (int i = first; i < end; ++i) {
-            p.orbitSpeed[i] = (rotatePerSecond_ + random.next() * rotatePerSecondVar_) * kDegreesToRadians;
+            p.orbitSpeed[i] = (v.rotatePerSecond + random.next() * v.rotatePerSecondVar) * kDegreesToRadians;
         }
         for (int i = first; i < end; ++i) {
-            if (endRadius_ == -1.0f) {
+            if (values_.endRadius == -1.0f) {
                 p.orbitRadiusStep[i] = 0.0f;
             } else {
-                const float radius = endRadius_ + random.next() * endRadiusVar_;
+                const float radius = values_.endRadius + random.next() * values_.endRadiusVar;
                 p.orbitRadiusStep[i] = perSecond(radius - p.orbitRadius[i], p.lifeLeft[i]);
             }
         }
     } else {
-        speed_ = emitterValue(Data::Speed);
-        speedVar_ = emitterValue(Data::SpeedVar);
-        radialAccel_ = emitterValue(Data::RadialAccel);
-        radialAccelVar_ = emitterValue(Data::RadialAccelVar);
-        tangentialAccel_ = emitterValue(Data::TangentialAccel);
-        tangentialAccelVar_ = emitterValue(Data::TangentialAccelVar);
+        values_.speed = emitterValue(Data::Speed);
+        values_.speedVar = emitterValue(Data::SpeedVar);
+        values_.radialAccel = emitterValue(Data::RadialAccel);
+        values_.radialAccelVar = emitterValue(Data::RadialAccelVar);
+        values_.tangentialAccel = emitterValue(Data::TangentialAccel);
+        values_.tangentialAccelVar = emitterValue(Data::TangentialAccelVar);
         for (int i = first; i < end; ++i) {
-            p.radialAcceleration[i] = radialAccel_ + random.next() * radialAccelVar_;
-            p.tangentialAcceleration[i] = tangentialAccel_ + random.next() * tangentialAccelVar_;
+            p.radialAcceleration[i] = values_.radialAccel + random.next() * values_.radialAccelVar;
+            p.tangentialAcceleration[i] = values_.tangentialAccel + random.next() * values_.tangentialAccelVar;
         }
         const bool spread = data_ && data_->evenAngleSpread;
         float firstAngle = 0.0f, step = 0.0f, jitter = 0.0f;
         if (spread) {
-            firstAngle = angle_ + random.next() * angleVar_;
+            firstAngle = values_.angle + random.next() * values_.angleVar;
             const float halfWidth = emitterValue(Data::SpreadHalfWidth);
             jitter = emitterValue(Data::SpreadJitter);
             if (halfWidth > 0.0f) {
@@ -441,10 +442,10 @@ void ParticleSystemExtend::addParticles(int count) {
                 a = (firstAngle + static_cast<float>(i - first) * step + random.next() * jitter) * kDegreesToRadians;
             } else {
                 const float r = random.next();
-                a = inheritAngle_ ? inheritedAngle_ : (angle_ + r * angleVar_) * kDegreesToRadians;
+                a = inheritAngle_ ? inheritedAngle_ : (values_.angle + r * values_.angleVar) * kDegreesToRadians;
             }
             const float r = random.next();
-            const float v = inheritSpeed_ && !spread ? inheritedSpeed_ : speed_ + r * speedVar_;
+            const float v = inheritSpeed_ && !spread ? inheritedSpeed_ : values_.speed + r * values_.speedVar;
             p.velocityX[i] = std::cos(a) * v;
             p.velocityY[i] = std::sin(a) * v;
             if (gravityRotationIsDir_) p.spin[i] = std::atan2(p.velocityY[i], p.velocityX[i]) * kSpinPerRadian;
@@ -539,22 +540,29 @@ void ParticleSystemExtend::emitColours(int first, int count, ParticleEmissionRan
     ParticleDataExtend& p = particleData_;
     const int end = first + count;
     if (!hasTimeLine(Data::StartRed)) {
-        startColor_ = endColor_ = engine::Color4F(1, 1, 1, 1);
-        startColorVar_ = endColorVar_ = engine::Color4F(0, 0, 0, 0);
+        values_.startColor = values_.endColor = engine::Color4F(1, 1, 1, 1);
+        values_.startColorVar = values_.endColorVar = engine::Color4F(0, 0, 0, 0);
     } else {
         float v[16];
         for (int k = 0; k < 16; ++k) v[k] = emitterValue(static_cast<TimeLineType>(Data::StartRed + k)) / 255.0f;
-        startColor_ = engine::Color4F(v[0], v[1], v[2], v[3]);
-        startColorVar_ = engine::Color4F(v[4], v[5], v[6], v[7]);
-        endColor_ = engine::Color4F(v[8], v[9], v[10], v[11]);
-        endColorVar_ = engine::Color4F(v[12], v[13], v[14], v[15]);
+        values_.startColor = engine::Color4F(v[0], v[1], v[2], v[3]);
+        values_.startColorVar = engine::Color4F(v[4], v[5], v[6], v[7]);
+        values_.endColor = engine::Color4F(v[8], v[9], v[10], v[11]);
+        values_.endColorVar = engine::Color4F(v[12], v[13], v[14], v[15]);
     }
     float* values[4] = {p.red, p.green, p.blue, p.alpha};
     float* steps[4] = {p.redStep, p.greenStep, p.blueStep, p.alphaStep};
-    const float start[4] = {startColor_.r, startColor_.g, startColor_.b, startColor_.a};
-    const float startVar[4] = {startColorVar_.r, startColorVar_.g, startColorVar_.b, startColorVar_.a};
-    const float finish[4] = {endColor_.r, endColor_.g, endColor_.b, endColor_.a};
-    const float finishVar[4] = {endColorVar_.r, endColorVar_.g, endColorVar_.b, endColorVar_.a};
+    auto channels = [](const engine::Color4F& c, float* out) {
+        out[0] = c.r;
+        out[1] = c.g;
+        out[2] = c.b;
+        out[3] = c.a;
+    };
+    float start[4], startVar[4], finish[4], finishVar[4];
+    channels(values_.startColor, start);
+    channels(values_.startColorVar, startVar);
+    channels(values_.endColor, finish);
+    channels(values_.endColorVar, finishVar);
     const bool shared = data_ && data_->sharedStartColor;
     for (int c = 0; c < 4; ++c) {
         const float firstValue = clamp01(start[c] + random.next() * startVar[c]);
@@ -578,9 +586,9 @@ void ParticleSystemExtend::emitColours(int first, int count, ParticleEmissionRan
         }
     }
     if (inheritColor_) {
-        const float colour[4] = {inheritedColor_.r, inheritedColor_.g, inheritedColor_.b, inheritedColor_.a};
-        const float change[4] = {inheritedColorStep_.r, inheritedColorStep_.g, inheritedColorStep_.b,
-                                 inheritedColorStep_.a};
+        float colour[4], change[4];
+        channels(inheritedColor_, colour);
+        channels(inheritedColorStep_, change);
         for (int c = 0; c < 4; ++c) {
             std::fill(values[c] + first, values[c] + end, colour[c]);
             std::fill(steps[c] + first, steps[c] + end, change[c]);
@@ -594,20 +602,20 @@ void ParticleSystemExtend::emitSizes(int first, int count, ParticleEmissionRando
     const bool shared = data_ && data_->sharedStartSize;
     const bool constant = data_ && data_->constantSize;
     if (!separateXYSize_) {
-        startSize_ = emitterValue(Data::StartSize);
-        startSizeVar_ = emitterValue(Data::StartSizeVar);
-        endSize_ = emitterValue(Data::EndSize);
-        endSizeVar_ = emitterValue(Data::EndSizeVar);
-        const float firstSize = nonNegative(startSize_ + random.next() * startSizeVar_);
+        values_.startSize = emitterValue(Data::StartSize);
+        values_.startSizeVar = emitterValue(Data::StartSizeVar);
+        values_.endSize = emitterValue(Data::EndSize);
+        values_.endSizeVar = emitterValue(Data::EndSizeVar);
+        const float firstSize = nonNegative(values_.startSize + random.next() * values_.startSizeVar);
         p.side[first] = firstSize;
         for (int i = first + 1; i < end; ++i) {
-            p.side[i] = shared ? firstSize : nonNegative(startSize_ + random.next() * startSizeVar_);
+            p.side[i] = shared ? firstSize : nonNegative(values_.startSize + random.next() * values_.startSizeVar);
         }
         for (int i = first; i < end; ++i) {
-            if (endSize_ == -1.0f || constant) {
+            if (values_.endSize == -1.0f || constant) {
                 p.sideStep[i] = 0.0f;
             } else {
-                const float target = nonNegative(endSize_ + random.next() * endSizeVar_);
+                const float target = nonNegative(values_.endSize + random.next() * values_.endSizeVar);
                 p.sideStep[i] = perSecond(target - p.side[i], p.lifeLeft[i]);
             }
         }
@@ -672,8 +680,9 @@ void ParticleSystemExtend::resumeNested(int slot) {
         ParticleSystemExtend* child = list[static_cast<size_t>(slot)].get();
         child->resumeEmissions();
         if (child->data_ && child->data_->inheritParentColor) {
-            child->inheritColor(engine::Color4F(p.red[slot], p.green[slot], p.blue[slot], p.alpha[slot]),
-                                engine::Color4F(p.redStep[slot], p.greenStep[slot], p.blueStep[slot], p.alphaStep[slot]));
+            const engine::Color4F colour(p.red[slot], p.green[slot], p.blue[slot], p.alpha[slot]);
+            const engine::Color4F change(p.redStep[slot], p.greenStep[slot], p.blueStep[slot], p.alphaStep[slot]);
+            child->inheritColor(colour, change);
         }
     }
 }

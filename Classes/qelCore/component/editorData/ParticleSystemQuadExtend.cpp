@@ -126,7 +126,7 @@ void ParticleSystemQuadExtend::setTotalParticles(int total) {
     } else {
         totalParticles_ = total;
     }
-    emissionRate_ = life_ > 0.0f ? static_cast<float>(totalParticles_) / life_ : 0.0f;
+    emissionRate_ = values_.life > 0.0f ? static_cast<float>(totalParticles_) / values_.life : 0.0f;
     resetSystem();
 }
 
