@@ -297,7 +297,7 @@ protected:
     bool drawsPremultipliedColours() const { return opacityModifyRGB_ || srcAlphaOnPremultiplied_; }
     const engine::BlendFunc& drawnBlendFunc() const { return drawnBlend_; }
 
-    // --- settings and state (Part order) ----------------------------------------------------------
+    // --- settings and state ----------------------------------------------------------------------
     Callback finishCallback_;
     Callback stopCallback_;
     bool autoRemoveOnFinish_ = false;
