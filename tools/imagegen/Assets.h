@@ -23,6 +23,8 @@ const std::vector<Drawing>& guideImages();
 const std::vector<Drawing>& giftImages();
 // The find mission's card backs, thumbnail stencils and rings, panels, buttons and marks.
 const std::vector<Drawing>& findImages();
+// The share screens and their pop-ups "videopop", "videosave" and "watchvideo".
+const std::vector<Drawing>& shareImages();
 // Large drawings that pic2tile turns into the sample tile pictures.
 const std::vector<Drawing>& pictureSources();
 
