@@ -25,7 +25,8 @@ import org.qel.host.HostRecorder;
  * selected through the host activity's {@code setClickColor}, which selects the first unfinished
  * colour in the colouring HUD; each tap is a touch that begins and ends at the centre of an open
  * tile of that colour. When the first tap colours nothing (the picture takes no taps) the run
- * stops colouring and says so.
+ * stops colouring and says so. Last, the finished picture's share button opens the share screen
+ * ({@link TileShare}), in a window too.
  */
 public final class TileMode implements Mode {
     /** The bundled sample picture, under the assets directory. */
@@ -46,6 +47,8 @@ public final class TileMode implements Mode {
 
     /** The picture to open: the file given, else the bundled sample; null for none. */
     private Path picture;
+    /** The share screen behind the finished picture's share button. */
+    private final TileShare share = new TileShare();
 
     @Override
     public void prepare(Launcher.Run run) throws IOException {
@@ -84,7 +87,14 @@ public final class TileMode implements Mode {
         }
         requestCapture(run, folder.resolve(report.saveName + ".png"));
         writeTimelapse(report, folder.resolve(report.saveName + "-timelapse"));
+        share.headless(run, folder);
     }
+
+    @Override
+    public void frame(Launcher.Run run) { share.frame(run); }
+
+    @Override
+    public Map<String, String> lines() { return share.lines(); }
 
     @Override
     public void finish(Launcher.Run run) {

@@ -1,0 +1,117 @@
+package org.qel.desktop;
+
+import java.nio.file.Path;
+import java.util.LinkedHashMap;
+import java.util.Locale;
+import java.util.Map;
+import org.qel.host.HostActivity;
+import org.qel.host.HostRecorder;
+
+/**
+ * The share screen of a finished tile picture, as the desktop host plays it for {@link TileMode}.
+ * On the phone the host answers the colouring HUD's share button (the host activity's
+ * {@code onShare}) with screens of its own; the desktop host shows the game's share screen
+ * instead, through its entry point {@code GameMainScene::creatShareFormHandleUI}, with the
+ * picture's stored drawing time and score: the screen pops up over a replay of the colouring and
+ * opens its double-gold offer.
+ *
+ * <p>The colouring HUD offers the share button on the completion panel it shows for a finished
+ * picture when the picture is restored. In a window every press of the share button opens the
+ * screen ({@link #frame}); headless ({@link #headless}) the run restores the finished picture
+ * ({@code readFormXML}, as when the host reopens it), taps the share button, shows the screen, watches the double-gold
+ * video (the desktop answers every rewarded video as watched at once), closes the offer, lets the
+ * replay finish and writes the screen as {@code <save name>-share-offer.png} (the offer open) and
+ * {@code <save name>-share.png} (the replay done). The report says what the screen showed.
+ */
+final class TileShare {
+    /** Frames for a pop-up's in-action (0.25 s) and the rewarded video's answer. */
+    static final int SETTLE_FRAMES = 30;
+    /** The replay shows at most about 300 steps of 0.016 s. */
+    static final int MAX_REPLAY_FRAMES = 330;
+
+    private final Map<String, String> lines = new LinkedHashMap<>();
+    /** onShare calls already answered with a share screen. */
+    private int answered;
+
+    /** The report's lines: share, double gold, share screen. */
+    Map<String, String> lines() { return lines; }
+
+    /** In a window: a press of the share button since the last frame opens the share screen. */
+    void frame(Launcher.Run run) {
+        int asked = HostRecorder.callsTo("onShare").size();
+        if (asked <= answered) return;
+        answered = asked;
+        DesktopShare.open();
+    }
+
+    /** Headless: the scripted visit of the share screen of the finished picture. */
+    void headless(Launcher.Run run, Path folder) {
+        Launcher.Report report = run.report;
+        if (!"true".equals(report.picture.get("complete"))) {
+            lines.put("share", "not offered: the picture is not complete");
+            return;
+        }
+        // The colouring HUD shows its completion panel, with the share button, for a finished
+        // picture as it is restored: the host reads the saved picture back, as when it reopens it.
+        HostActivity.readFormXML();
+        run.step(1);
+        if (!tap("game", "or16")) {
+            lines.put("share", "no share button on the colouring HUD");
+            return;
+        }
+        run.step(1);
+        if (HostRecorder.callsTo("onShare").size() <= answered) {
+            lines.put("share", "the share button did not reach the host's onShare");
+            return;
+        }
+        answered = HostRecorder.callsTo("onShare").size();
+        if (!DesktopShare.open()) {
+            lines.put("share", "onShare came, but no share screen opened");
+            return;
+        }
+        run.step(SETTLE_FRAMES);
+        Map<String, String> shown = report();
+        lines.put("share", String.format(Locale.ROOT, "opened by the share button%s \"%s\": score %s, time %s, gold %s%s",
+                "true".equals(shown.get("popUp")) ? " over the replaying picture" : "", shown.get("saveName"),
+                shown.get("score"), shown.get("time"), shown.get("gold"),
+                "true".equals(shown.get("watermark")) ? ", watermark shown" : ""));
+        String offer = screen(folder, report.saveName + "-share-offer.png");
+
+        int totalBefore = TileMode.number(shown, "goldTotal");
+        if (!shown.get("popUps").endsWith("videopop")) {
+            lines.put("double gold", "no offer (the picture's gold was doubled before)");
+        } else if (!"true".equals(shown.get("doublingOffered"))) {
+            lines.put("double gold", "offered without a video: the pop-up shows " + shown.get("goldPopUp"));
+            tap("videopop", "bt1");
+        } else {
+            String before = shown.get("gold");
+            tap("videopop", "bt1");
+            run.step(SETTLE_FRAMES);
+            Map<String, String> after = report();
+            lines.put("double gold", String.format(Locale.ROOT,
+                    "video watched: gold %s -> %s, total %d -> %s; the pop-up shows %s (\"%s\")", before, after.get("gold"),
+                    totalBefore, after.get("goldTotal"), after.get("goldPopUp"), after.get("goldPopUpCaption")));
+            tap("videopop", "bt1");
+        }
+        run.step(Math.min(report.taps / 10 + SETTLE_FRAMES, MAX_REPLAY_FRAMES));
+        String done = screen(folder, report.saveName + "-share.png");
+        lines.put("share screen", offer != null && done != null ? offer + ", " + done
+                : "could not write the share screen's images to " + folder);
+    }
+
+    static Map<String, String> report() { return Launcher.parseState(DesktopShare.report()); }
+
+    /** Taps the middle of a touchable control of the open pop-ups or the current form. */
+    private static boolean tap(String layout, String name) {
+        float[] at = DesktopFind.controlAt(layout, name);
+        if (at == null) return false;
+        Launcher.tap(at[0], at[1]);
+        return true;
+    }
+
+    /** Writes the last frame as a PNG in the folder; its path, or null when it cannot. */
+    private static String screen(Path folder, String name) {
+        String path = folder.resolve(name).toString();
+        return DesktopEngine.writeScreen(path) ? path : null;
+    }
+}
