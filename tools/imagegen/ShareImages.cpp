@@ -6,6 +6,7 @@
 #include "Assets.h"
 #include "Canvas.h"
 #include "Palette.h"
+#include "Shapes.h"
 
 namespace art {
 
@@ -19,11 +20,6 @@ const Colour kGreenDark = hex(0x2E7D46);
 const Colour kGold = hex(0xF2B705);
 const Colour kGoldDark = hex(0xC88A00);
 const Colour kCream = hex(0xFFF6E5);
-
-// A play triangle centred on (cx, cy), h high.
-void playMark(Canvas& c, float cx, float cy, float h, Colour colour) {
-    c.polygon({{cx - h * 0.4f, cy - h / 2}, {cx + h * 0.5f, cy}, {cx - h * 0.4f, cy + h / 2}}, colour);
-}
 
 // A round button of `side` pixels: a darker rim below, the face above it.
 Canvas roundButton(int side, Colour face, Colour rim) {
@@ -62,20 +58,9 @@ engine::Image homeButton() {
     return c.toImage(true);
 }
 
-// A nine-slice panel: a white rounded box with a soft shadow.
-engine::Image panel() {
-    Canvas c(96, 96);
-    c.roundRect(2, 5, 94, 95, 26, withAlpha(grey(0), 0.16f));
-    c.roundRect(2, 1, 94, 91, 26, kWhite);
-    return c.toImage(true);
-}
-
-engine::Image popUpPanel() {
-    Canvas c(96, 96);
-    c.roundRect(2, 5, 94, 95, 30, withAlpha(grey(0), 0.2f));
-    c.roundRect(2, 1, 94, 91, 30, kCream);
-    return c.toImage(true);
-}
+// Nine-slice panels: the screen's white ones and the pop-ups' cream one.
+engine::Image panel() { return shadowedPanel(26, kWhite, 0.16f); }
+engine::Image popUpPanel() { return shadowedPanel(30, kCream, 0.2f); }
 
 engine::Image star() {
     Canvas c(56, 56);
@@ -192,26 +177,12 @@ engine::Image saveButton() {
     return c.toImage(true);
 }
 
-engine::Image popUpButton() {
-    Canvas c(300, 96);
-    c.roundRect(2, 6, 298, 94, 40, kGreenDark);
-    c.roundRect(2, 2, 298, 88, 40, kGreen);
-    c.fill(
-        2, 2, 298, 88, [](float x, float y) { return roundRectDistance(x, y, 14, 8, 286, 44, 26) < 0; },
-        [](float, float) { return withAlpha(hex(0x66C97D), 0.8f); });
-    return c.toImage(true);
-}
+engine::Image popUpButton() { return pillButton(300, kGreen, kGreenDark, hex(0x66C97D)); }
 
-engine::Image popUpClose() {
-    Canvas c(64, 64);
-    c.circle(32, 32, 31, withAlpha(hex(0x2E2A4F), 0.75f));
-    c.line(21, 21, 43, 43, 6, kWhite);
-    c.line(43, 21, 21, 43, 6, kWhite);
-    return c.toImage(true);
-}
+engine::Image popUpClose() { return crossedDisc(64, withAlpha(hex(0x2E2A4F), 0.75f), 21, 6); }
 
 engine::Image burst() {
-    // The yellow burst behind "x2" while the doubling is offered.
+    // The burst behind "x2" while the doubling is offered.
     Canvas c(130, 130);
     c.star(65, 65, 62, 46, 12, 0, kRed);
     c.star(65, 65, 54, 40, 12, 15, hex(0xFF7043));

@@ -16,8 +16,8 @@ import org.qel.host.HostRecorder;
  * opens its double-gold offer.
  *
  * <p>The colouring HUD offers the share button on the completion panel it shows for a finished
- * picture when the picture is restored. In a window every press of the share button opens the
- * screen ({@link #frame}); headless ({@link #headless}) the run restores the finished picture
+ * picture when the picture is restored, so the host restores the picture once it is finished. In
+ * a window every press of the share button opens the screen ({@link #frame}); headless ({@link #headless}) the run restores the finished picture
  * ({@code readFormXML}, as when the host reopens it), taps the share button, shows the screen, watches the double-gold
  * video (the desktop answers every rewarded video as watched at once), closes the offer, lets the
  * replay finish and writes the screen as {@code <save name>-share-offer.png} (the offer open) and
@@ -32,12 +32,21 @@ final class TileShare {
     private final Map<String, String> lines = new LinkedHashMap<>();
     /** onShare calls already answered with a share screen. */
     private int answered;
+    /** The finished picture was restored, which shows the HUD's completion panel. */
+    private boolean restored;
 
     /** The report's lines: share, double gold, share screen. */
     Map<String, String> lines() { return lines; }
 
-    /** In a window: a press of the share button since the last frame opens the share screen. */
+    /**
+     * In a window: once the picture is finished the host restores it, so that the HUD offers its
+     * completion panel; a press of the share button since the last frame opens the share screen.
+     */
     void frame(Launcher.Run run) {
+        if (!restored && "true".equals(TileMode.pictureReport().get("complete"))) {
+            restored = true;
+            HostActivity.readFormXML();
+        }
         int asked = HostRecorder.callsTo("onShare").size();
         if (asked <= answered) return;
         answered = asked;
@@ -54,6 +63,7 @@ final class TileShare {
         // The colouring HUD shows its completion panel, with the share button, for a finished
         // picture as it is restored: the host reads the saved picture back, as when it reopens it.
         HostActivity.readFormXML();
+        restored = true;
         run.step(1);
         if (!tap("game", "or16")) {
             lines.put("share", "no share button on the colouring HUD");
