@@ -1,7 +1,6 @@
 #include "ShareTestSupport.h"
 
 #include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Label.h"
 #include "engine/storage/Settings.h"
 #include "qelCore/ui/UIManager.h"
@@ -95,14 +94,7 @@ std::string ShareTest::textOf(const cc::UIBase* control) {
     return "<none>";
 }
 
-void ShareTest::tap(const cc::UIBase* c) {
-    ASSERT_NE(c, nullptr);
-    const engine::Rect r = c->getWorldRect();
-    const engine::Vec2 at(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
-    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
-    input->touchesBeganAt({0}, {at});
-    input->touchesEndedAt({0}, {at});
-}
+void ShareTest::tap(const cc::UIBase* c) { testing_support::tapControl(c); }
 
 std::vector<int> ShareTest::videoRequests() const {
     std::vector<int> ids;
