@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "ShareTestSupport.h"
+#include "engine/storage/Settings.h"
 #include "qelCore/ui/UIManager.h"
 #include "share/ShareMainForm.h"
 #include "share/SharePopUps.h"
-#include "engine/storage/Settings.h"
 #include "shell/QelSDK.h"
 
 using namespace sharetest;
