@@ -1,5 +1,6 @@
 #include "shell/GameInstall.h"
 
+#include "dot/GameDotScene.h"
 #include "find/FindScene.h"
 #include "share/ShareMainForm.h"
 #include "share/SharePopUps.h"
@@ -18,6 +19,8 @@ void installGameParts() {
     tileForms.add("share", &createFormOf<ShareMainForm>);
     addSharePopUps(tileForms);
     GameMainScene::shareFormFiller = &ShareMainForm::fillPoppedUpForm;
+    // The dot picture's share screen opens the same pop-ups.
+    addSharePopUps(GameDotScene::formRegistry());
 }
 
 }  // namespace qel

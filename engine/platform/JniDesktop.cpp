@@ -159,10 +159,7 @@ JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopEngine_pollWindow(JNIE
         }
     }
 #endif
-    jfloatArray out = env->NewFloatArray(static_cast<jsize>(flat.size()));
-    if (!out) return nullptr;
-    env->SetFloatArrayRegion(out, 0, static_cast<jsize>(flat.size()), flat.data());
-    return out;
+    return engine::jniNewFloatArray(env, flat);
 }
 
 JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopEngine_windowShouldClose(JNIEnv*, jclass) {

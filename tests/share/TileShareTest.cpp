@@ -1,11 +1,13 @@
 // The share screen over a finished tile picture: the tile scene's share entry pops up "share" and
-// the game's install call has it filled for that picture, with the pop-ups registered beside it.
+// the game's install call has it filled for that picture, with the pop-ups registered beside it
+// (in the dot picture scene too).
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "ShareTestSupport.h"
+#include "dot/GameDotScene.h"
 #include "engine/core/Director.h"
 #include "qelCore/ui/UIManager.h"
 #include "share/ShareMainForm.h"
@@ -23,9 +25,11 @@ using TileShareTest = ShareTest;
 // Two colours over six tiles: one gold per hundred tiles makes 0, so the test stores its own.
 const char* kPicture = "line 0 0\n1 1 2 \n2 1 1 \nline 2\n#FF0000FF 1\n#00FF00FF 2\n";
 
-TEST_F(TileShareTest, TheTileScenesFormsIncludeTheShareScreenAndItsPopUps) {
+TEST_F(TileShareTest, BothPictureScenesRegisterTheSharePopUpsAndTheTileSceneItsShareScreen) {
     for (const char* name : {"share", "videopop", "videosave", "watchvideo"})
         EXPECT_NE(GameMainScene::formRegistry().find(name), nullptr) << name;
+    for (const char* name : {"videopop", "videosave", "watchvideo"})
+        EXPECT_NE(qel::GameDotScene::formRegistry().find(name), nullptr) << name;
 }
 
 TEST_F(TileShareTest, TheShareEntryOfAFinishedPictureShowsItsScoreTimeAndGold) {

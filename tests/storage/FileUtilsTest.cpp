@@ -4,6 +4,7 @@
 
 #include "support/ValuePrinter.h"
 #include "engine/storage/FileUtils.h"
+#include "support/ProcessLimits.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -180,10 +181,41 @@ TEST_F(FileUtilsTest, DirectoriesAndFiles) {
     EXPECT_EQ(files->listFiles("rooms"), std::vector<std::string>{"r1/"});
 }
 
-TEST_F(FileUtilsTest, WritablePathAlwaysEndsWithSeparator) {
+TEST_F(FileUtilsTest, WritablePathIsAbsoluteWithASeparatorOrUnset) {
     files->setWritablePath(writable.path() + "sub");
     EXPECT_EQ(files->getWritablePath(), writable.path() + "sub/");
     files->setWritablePath("relative/dir");
     EXPECT_TRUE(FileUtils::isAbsolutePath(files->getWritablePath()));
     EXPECT_EQ(files->getWritablePath().back(), '/');
+
+    // An empty directory (what a null Java string reads as) is not the working directory: none
+    // is set, and the relative paths built on it are neither written nor read as stored files.
+    files->setWritablePath("");
+    EXPECT_EQ(files->getWritablePath(), "");
+    const char* relative = "stray.txt";
+    EXPECT_FALSE(files->writeStringToFile("x", relative));
+    EXPECT_FALSE(files->createDirectory("stray"));
+    EXPECT_FALSE(files->removeFile(relative));
+    EXPECT_FALSE(files->removeDirectory("stray"));
+    EXPECT_FALSE(files->renameFile(relative, "other.txt"));
+    std::string text;
+    EXPECT_EQ(files->readFile(relative, text), FileUtils::ReadResult::Unreadable);
+}
+
+TEST_F(FileUtilsTest, ReadFileTellsAMissingFileFromOneThatCannotBeRead) {
+    writeFile(writable.file("a.txt"), "abcdef");
+    std::string text = "old";
+    EXPECT_EQ(files->readFile(writable.file("a.txt"), text), FileUtils::ReadResult::Read);
+    EXPECT_EQ(text, "abcdef");
+    EXPECT_EQ(files->readFile(writable.file("a.txt"), text, 4), FileUtils::ReadResult::Read);
+    EXPECT_EQ(text, "abcd");
+    EXPECT_EQ(files->readFile(writable.file("none.txt"), text), FileUtils::ReadResult::Missing);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(files->readFile(writable.file("a.txt/below"), text), FileUtils::ReadResult::Missing);
+    EXPECT_EQ(files->readFile(writable.path(), text), FileUtils::ReadResult::Unreadable);  // a directory
+    {
+        testing_support::NoFileDescriptorsLeft exhausted;
+        EXPECT_EQ(files->readFile(writable.file("a.txt"), text), FileUtils::ReadResult::Unreadable);
+        EXPECT_EQ(files->readFile(writable.file("none.txt"), text), FileUtils::ReadResult::Unreadable);
+    }
 }

@@ -92,6 +92,21 @@ TEST_F(Gift, NoVideoNoGift) {
     EXPECT_EQ(events("color_pop_up"), 0u);
 }
 
+TEST_F(Gift, AHostThatPassesAWholeSuspendAsOneStepGetsOneCheckAtMost) {
+    // A step measured by the wall clock across a device suspend: 1e6 s would be 11,111 checks.
+    open(false);
+    for (float suspend : {1e6f, 1e9f}) {
+        java->clearCalls();
+        stepBy(suspend);
+        EXPECT_LE(java->callsTo("hasRewardAd").size(), 1u) << suspend;
+        // The offer keeps its 90 s rhythm afterwards.
+        java->clearCalls();
+        waitForCheck();
+        EXPECT_EQ(java->callsTo("hasRewardAd").size(), 1u) << suspend;
+    }
+    EXPECT_EQ(events("color_pop_up"), 0u);
+}
+
 TEST_F(Gift, AppearsAt90SecondsAndGoesWithItsRing) {
     open(true);
     const float layoutY = control("or3")->getPositionY();

@@ -12,7 +12,8 @@ struct Drawing {
     engine::Image (*draw)();
 };
 
-// Tile images, paper textures with their previews, the dot texture and the logo.
+// Tile images, paper textures with their previews, the dot texture, the dot grid's cell and the
+// logo.
 const std::vector<Drawing>& gameImages();
 // The colouring HUD's buttons, blocks, marks and panels, and the frames of its pop-up "item".
 const std::vector<Drawing>& hudImages();
@@ -25,6 +26,8 @@ const std::vector<Drawing>& giftImages();
 const std::vector<Drawing>& findImages();
 // The share screens and their pop-ups "videopop", "videosave" and "watchvideo".
 const std::vector<Drawing>& shareImages();
+// The particle textures of the sample effects (spark, star, smoke, a clip grid, a packed atlas).
+const std::vector<Drawing>& effectImages();
 // Large drawings that pic2tile turns into the sample tile pictures.
 const std::vector<Drawing>& pictureSources();
 

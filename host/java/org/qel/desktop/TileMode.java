@@ -77,6 +77,17 @@ public final class TileMode implements Mode {
         Launcher.Report report = run.report;
         if (!report.pictureOpen()) return;
         colourByTapping(run);
+        writeImages(run, output, report.saveName);
+        share.headless(run, output.toAbsolutePath());
+    }
+
+    /**
+     * The held picture's capture ({@code <name>.png}) and timelapse frames
+     * ({@code <name>-timelapse/}) in the output folder, made when missing; both picture modes write
+     * their images so.
+     */
+    static void writeImages(Launcher.Run run, Path output, String name) {
+        Launcher.Report report = run.report;
         Path folder = output.toAbsolutePath();
         try {
             Files.createDirectories(folder);
@@ -85,9 +96,8 @@ public final class TileMode implements Mode {
             report.timelapse = report.capture;
             return;
         }
-        requestCapture(run, folder.resolve(report.saveName + ".png"));
-        writeTimelapse(report, folder.resolve(report.saveName + "-timelapse"));
-        share.headless(run, folder);
+        requestCapture(run, folder.resolve(name + ".png"));
+        writeTimelapse(report, folder.resolve(name + "-timelapse"));
     }
 
     @Override

@@ -39,13 +39,7 @@ public final class DesktopPictureTest {
             Check.isTrue(Launcher.Options.parse(new String[] {"lib.so", "--no-picture"}).noPicture, "--no-picture");
             Check.equal(null, Launcher.Options.parse(new String[] {"lib.so"}).picture, "the sample by default");
             for (String[] bad : new String[][] {{"a.so", "b.txt", "c.txt"}, {"a.so", "b.txt", "--no-picture"}}) {
-                boolean refused = false;
-                try {
-                    Launcher.Options.parse(bad);
-                } catch (IllegalArgumentException e) {
-                    refused = true;
-                }
-                Check.isTrue(refused, "refused: " + String.join(" ", bad));
+                Check.refuses(() -> Launcher.Options.parse(bad), "refused: " + String.join(" ", bad));
             }
         });
 
