@@ -4,6 +4,7 @@
 // phone's host reads nothing of this, so the phone's build leaves this file out.
 #include <jni.h>
 
+#include "engine/core/Director.h"
 #include "engine/platform/JniBridge.h"
 #include "engine/storage/Settings.h"
 #include "share/ShareScreenReport.h"
@@ -13,6 +14,7 @@
 extern "C" {
 
 JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopShare_open(JNIEnv*, jclass) {
+    const engine::HostCall call;  // runs game code, as the host's natives do
     GameMainScene* scene = _gameMainScene;
     if (!scene || !scene->hasGrid()) return JNI_FALSE;
     // What a host knows of a finished picture: its stored drawing time and score.

@@ -16,12 +16,15 @@ import org.qel.host.HostRecorder;
  * opens its double-gold offer.
  *
  * <p>The colouring HUD offers the share button on the completion panel it shows for a finished
- * picture when the picture is restored, so the host restores the picture once it is finished. In
- * a window every press of the share button opens the screen ({@link #frame}); headless ({@link #headless}) the run restores the finished picture
- * ({@code readFormXML}, as when the host reopens it), taps the share button, shows the screen, watches the double-gold
- * video (the desktop answers every rewarded video as watched at once), closes the offer, lets the
- * replay finish and writes the screen as {@code <save name>-share-offer.png} (the offer open) and
- * {@code <save name>-share.png} (the replay done). The report says what the screen showed.
+ * picture when the picture is restored, so the host restores the picture once it is finished
+ * ({@code readFormXML}, as when it reopens a finished picture). In a window every press of the
+ * share button opens the screen ({@link #frame}). Headless ({@link #headless}) the run taps the
+ * share button, shows the screen, watches the double-gold video (the desktop answers every
+ * rewarded video as watched at once), closes the offer, chooses to save the video through the
+ * save button (the answer reaches a hook of {@code ShareExternInterface}, which is the phone
+ * host's part and empty here), lets the replay finish and writes the screen as
+ * {@code <save name>-share-offer.png} (the offer open) and {@code <save name>-share.png} (the
+ * replay done). The report says what the screen showed.
  */
 final class TileShare {
     /** Frames for a pop-up's in-action (0.25 s) and the rewarded video's answer. */
@@ -35,7 +38,7 @@ final class TileShare {
     /** The finished picture was restored, which shows the HUD's completion panel. */
     private boolean restored;
 
-    /** The report's lines: share, double gold, share screen. */
+    /** The report's lines: share, double gold, save choice, share screen. */
     Map<String, String> lines() { return lines; }
 
     /**
@@ -102,6 +105,19 @@ final class TileShare {
                     "video watched: gold %s -> %s, total %d -> %s; the pop-up shows %s (\"%s\")", before, after.get("gold"),
                     totalBefore, after.get("goldTotal"), after.get("goldPopUp"), after.get("goldPopUpCaption")));
             tap("videopop", "bt1");
+        }
+        run.step(1);
+        // The save button asks what to save; "save the video" goes to the host's hook.
+        if (tap("share", "bt5")) {
+            run.step(SETTLE_FRAMES);
+            boolean chosen = tap("videosave", "bt1");
+            run.step(2);
+            Map<String, String> after = report();
+            lines.put("save choice", (chosen ? "\"save the video\" chosen: " : "no choice offered: ")
+                    + (after.get("hooks").isEmpty() ? "no hook called" : after.get("hooks"))
+                    + (after.get("popUps").contains("videosave") ? "; the pop-up stays open" : ""));
+        } else {
+            lines.put("save choice", "no save button on the share screen");
         }
         run.step(Math.min(report.taps / 10 + SETTLE_FRAMES, MAX_REPLAY_FRAMES));
         String done = screen(folder, report.saveName + "-share.png");

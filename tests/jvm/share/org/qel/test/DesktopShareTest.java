@@ -49,6 +49,8 @@ public final class DesktopShareTest {
             Check.isTrue(share != null && share.endsWith(", gold 2, watermark shown"), "gold and watermark: " + share);
             Check.equal("video watched: gold 2 -> 4, total 102 -> 104; the pop-up shows 4 (\"  OK\")",
                     lines.get("double gold"), "double gold");
+            Check.equal("\"save the video\" chosen: tapDownloadBtnInBottomShareIsVideo(true)", lines.get("save choice"),
+                    "the save choice reaches its hook");
             Check.equal(1, HostRecorder.callsTo("onShare").size(), "one tap on the share button");
             Check.equal(1, HostRecorder.callsTo("showRewardAd").size(), "one rewarded video");
             Check.isTrue(r.toString().contains("double gold"), "the report lists the share screen: " + r);
