@@ -118,7 +118,13 @@ void HostGlue::enterForeground() {
 
 void HostGlue::setLanguage(const std::string& code) { Device::setLanguageCode(code); }
 
-void HostGlue::setWritablePath(const std::string& dir) { FileUtils::getInstance()->setWritablePath(dir); }
+void HostGlue::setWritablePath(const std::string& dir) {
+    FileUtils* files = FileUtils::getInstance();
+    files->setWritablePath(dir);
+    // A kill during an atomic write leaves its temporary file (megabytes for a large picture's
+    // progress); nothing writes before the host has set the directory, so none is in flight.
+    files->removeStaleWriteTemporaries(files->getWritablePath());
+}
 
 void HostGlue::setAssetsPath(const std::string& dir) { FileUtils::getInstance()->setAssetsPath(dir); }
 

@@ -63,7 +63,8 @@ public:
 
     // The device language code, the writable directory and the assets directory (any thread). An
     // empty writable directory (a null Java string) is refused: nothing is written until a real
-    // one is set.
+    // one is set. Setting the writable directory also removes the temporary files that writes
+    // killed midway left there (FileUtils::removeStaleWriteTemporaries).
     static void setLanguage(const std::string& code);
     static void setWritablePath(const std::string& dir);
     static void setAssetsPath(const std::string& dir);

@@ -145,6 +145,20 @@ JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopEngine_resizeSurface(JNIE
 
 JNIEXPORT void JNICALL Java_org_qel_desktop_DesktopEngine_destroySurface(JNIEnv*, jclass) { destroySurface(); }
 
+// Frame steps that draw nothing: the game runs as in any step (timers, actions, queued closures,
+// scene changes, deferred releases) while the view has no surface, which is how the director
+// skips drawing. A headless host pays for the frames it looks at only.
+JNIEXPORT void JNICALL Java_org_qel_desktop_DesktopEngine_stepUndrawn(JNIEnv*, jclass, jfloat dt, jint frames) {
+    for (jint i = 0; i < frames; ++i) {
+        GLView* view = Director::getInstance()->getOpenGLView();
+        engine::GLSurface* attached = view ? view->surface() : nullptr;
+        if (view) view->setSurface(nullptr);
+        engine::HostGlue::step(dt);
+        // A step may end the director, and its view with it.
+        if (view && Director::getInstance()->getOpenGLView() == view) view->setSurface(attached);
+    }
+}
+
 // Window events since the last call, four floats each: kind, x, y, modifier (0 or 1); kinds as
 // engine::WindowEvent::Kind counts them. Empty without a window.
 JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopEngine_pollWindow(JNIEnv* env, jclass) {

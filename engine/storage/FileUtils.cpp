@@ -308,6 +308,40 @@ bool FileUtils::writeAtomically(const void* data, size_t size, const std::string
 
 // ---- files and directories ----
 
+namespace {
+
+// The name writeAtomically gives its temporary file: "." + the target's name + ".tmp-" + the six
+// letters or digits mkstemp fills in.
+bool isWriteTemporaryName(const std::string& name) {
+    static const std::string kTag = ".tmp-";
+    const size_t suffix = kTag.size() + 6;
+    if (name.size() < 2 + suffix || name[0] != '.') return false;
+    const size_t tag = name.size() - suffix;
+    if (name.compare(tag, kTag.size(), kTag) != 0) return false;
+    for (size_t i = tag + kTag.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int FileUtils::removeStaleWriteTemporaries(const std::string& dir) {
+    // Like every write and directory function, only an absolute directory (an unset writable
+    // directory must not mean the working directory).
+    if (!isAbsolutePath(dir)) return 0;
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isWriteTemporaryName(it->path().filename().string())) continue;
+        std::error_code kindError;
+        if (!it->is_regular_file(kindError) || it->is_symlink(kindError)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 bool FileUtils::createDirectory(const std::string& path) {
     if (!isAbsolutePath(path)) return false;
     if (kindOf(path) == Kind::Directory) return true;

@@ -90,6 +90,11 @@ public:
     bool removeFile(const std::string& path);       // false when there was no such file
     bool removeDirectory(const std::string& path);  // with everything in it; false when missing
     bool renameFile(const std::string& from, const std::string& to);  // replaces `to`
+    // Removes the temporary files that atomic writes into `dir` left behind when the process was
+    // killed during the write: regular files named ".<name>.tmp-XXXXXX" (six letters or digits)
+    // directly in `dir` (absolute; a relative or empty one is refused), nothing else. Returns how
+    // many went. Run it before anything writes there.
+    int removeStaleWriteTemporaries(const std::string& dir);
 
     // ---- testing ----
     // Makes the next whole-file write stop after `bytes` bytes as if the process had been killed

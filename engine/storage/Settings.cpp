@@ -115,6 +115,12 @@ bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     return v ? v->asBool() : defaultValue;
 }
 
+bool UserDefault::isFlagSetForKey(const std::string& key) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const Value* v = find(key);
+    return v && v->getType() == Value::Type::Bool && v->asBool();
+}
+
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const Value* v = find(key);

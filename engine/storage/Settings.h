@@ -47,6 +47,9 @@ public:
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = std::string());
     bool hasValueForKey(const std::string& key);
+    // True only when the key holds the bool true. A number under the same key (another part of
+    // the game keeping its own value there) is no flag.
+    bool isFlagSetForKey(const std::string& key);
 
     // Writes: stored and written to disk at once.
     void setBoolForKey(const std::string& key, bool value);

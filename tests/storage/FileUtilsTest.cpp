@@ -2,6 +2,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "support/ValuePrinter.h"
 #include "engine/storage/FileUtils.h"
 #include "support/ProcessLimits.h"
@@ -130,6 +132,43 @@ TEST_F(FileUtilsTest, InterruptedWriteKeepsTheOldFile) {
     files->interruptNextWriteAfter(10);
     EXPECT_FALSE(files->writeValueVectorToFile({Value("1 2 ")}, writable.file("fresh.xml")));
     EXPECT_FALSE(fileExists(writable.file("fresh.xml")));
+}
+
+TEST_F(FileUtilsTest, StaleWriteTemporariesOfTheExactPatternAreRemoved) {
+    // What a kill leaves behind, next to the target.
+    const std::string path = writable.file("pic.xml");
+    ASSERT_TRUE(files->writeStringToFile("old", path));
+    files->interruptNextWriteAfter(3);
+    EXPECT_FALSE(files->writeStringToFile("new content", path));
+    ASSERT_EQ(files->listFiles(writable.path()).size(), 2u);
+
+    const char* others[] = {
+        ".pic.xml.tmp-Ab12C",       // five characters
+        ".pic.xml.tmp-Ab12Cde",     // seven
+        ".pic.xml.tmp-Ab_2Cd",      // not a letter or digit
+        "pic.xml.tmp-Ab12Cd",       // no leading dot
+        ".tmp-Ab12Cd",              // no target name
+        ".pic.xml.tmp-Ab12Cd.bak",  // something after it
+        ".pic.xml.TMP-Ab12Cd",
+    };
+    for (const char* name : others) writeFile(writable.file(name), "keep");
+    writeFile(writable.file(".x.tmp-Zz09aB"), "stale");
+    ASSERT_EQ(mkdir(writable.file(".d.tmp-Ab12Cd").c_str(), 0700), 0);  // a directory stays
+    ASSERT_EQ(mkdir(writable.file("sub").c_str(), 0700), 0);
+    writeFile(writable.file("sub/.pic.xml.tmp-Ab12Cd"), "elsewhere");    // only the directory itself
+    ASSERT_EQ(symlink(path.c_str(), writable.file(".l.tmp-Ab12Cd").c_str()), 0);  // a link stays
+
+    EXPECT_EQ(files->removeStaleWriteTemporaries(writable.path()), 2);
+    std::vector<std::string> expected = {".d.tmp-Ab12Cd/", ".l.tmp-Ab12Cd", "pic.xml", "sub/"};
+    for (const char* name : others) expected.push_back(name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files->listFiles(writable.path()), expected);
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_TRUE(fileExists(writable.file("sub/.pic.xml.tmp-Ab12Cd")));
+    EXPECT_EQ(files->removeStaleWriteTemporaries(writable.file("missing")), 0);
+    // An unset (empty) or relative directory is not the working directory.
+    EXPECT_EQ(files->removeStaleWriteTemporaries(""), 0);
+    EXPECT_EQ(files->removeStaleWriteTemporaries("."), 0);
 }
 
 TEST_F(FileUtilsTest, PropertyListFiles) {

@@ -1,7 +1,9 @@
 package org.qel.desktop;
 
 import java.nio.file.Path;
+import java.util.ArrayList;
 import java.util.LinkedHashMap;
+import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import org.qel.host.HostActivity;
@@ -72,7 +74,7 @@ public final class DotMode implements Mode {
     public void headless(Launcher.Run run, Path output) {
         if (!isOpen()) return;
         drawPattern(run);
-        TileMode.writeImages(run, output, "dot-" + pictureId);
+        notWritten = TileMode.writeImages(run, output, "dot-" + pictureId);
     }
 
     @Override
@@ -117,11 +119,15 @@ public final class DotMode implements Mode {
         if (drawing != null) out.put("drawing", drawing);
         if (capture != null) out.put("capture", capture);
         if (timelapse != null) out.put("timelapse", timelapse);
+        if (!notWritten.isEmpty()) out.put("not written", String.join("; ", notWritten));
         return out;
     }
 
     @Override
-    public boolean ok() { return isOpen(); }
+    public boolean ok() { return isOpen() && notWritten.isEmpty(); }
+
+    /** What the headless run could not write (the capture, timelapse frames). */
+    private List<String> notWritten = new ArrayList<>();
 
     private boolean isOpen() { return pictureId > 0 && "true".equals(opened.get("open")); }
 

@@ -1,5 +1,7 @@
 package org.qel.desktop;
 
+import java.io.IOException;
+import java.nio.file.Files;
 import java.nio.file.Path;
 import java.util.LinkedHashMap;
 import java.util.Locale;
@@ -23,8 +25,8 @@ import org.qel.host.HostRecorder;
  * rewarded video as watched at once), closes the offer, chooses to save the video through the
  * save button (the answer reaches a hook of {@code ShareExternInterface}, which is the phone
  * host's part and empty here), lets the replay finish and writes the screen as
- * {@code <save name>-share-offer.png} (the offer open) and {@code <save name>-share.png} (the
- * replay done). The report says what the screen showed.
+ * {@code <save name>-share/offer.png} (the offer open) and {@code <save name>-share/screen.png}
+ * (the replay done). The report says what the screen showed.
  */
 final class TileShare {
     /** Frames for a pop-up's in-action (0.25 s) and the rewarded video's answer. */
@@ -56,39 +58,48 @@ final class TileShare {
         DesktopShare.open();
     }
 
-    /** Headless: the scripted visit of the share screen of the finished picture. */
-    void headless(Launcher.Run run, Path folder) {
+    /**
+     * Headless: the scripted visit of the share screen of the finished picture. Answers what could
+     * not be written (the screen's images), or null.
+     */
+    String headless(Launcher.Run run, Path folder) {
         Launcher.Report report = run.report;
         if (!"true".equals(report.picture.get("complete"))) {
             lines.put("share", "not offered: the picture is not complete");
-            return;
+            return null;
         }
         // The colouring HUD shows its completion panel, with the share button, for a finished
         // picture as it is restored: the host reads the saved picture back, as when it reopens it.
+        // A picture whose save failed would come back uncoloured.
+        if (!Files.isRegularFile(run.writable.resolve(report.saveName + ".xml"))) {
+            lines.put("share", "not offered: the finished picture was not saved, so it cannot be reopened");
+            return null;
+        }
         HostActivity.readFormXML();
         restored = true;
-        run.step(1);
+        run.stepUndrawn(1);
         if (!tap("game", "or16")) {
             lines.put("share", "no share button on the colouring HUD");
-            return;
+            return null;
         }
-        run.step(1);
+        run.stepUndrawn(1);
         if (HostRecorder.callsTo("onShare").size() <= answered) {
             lines.put("share", "the share button did not reach the host's onShare");
-            return;
+            return null;
         }
         answered = HostRecorder.callsTo("onShare").size();
         if (!DesktopShare.open()) {
             lines.put("share", "onShare came, but no share screen opened");
-            return;
+            return null;
         }
-        run.step(SETTLE_FRAMES);
+        stepToDrawnFrame(run, SETTLE_FRAMES);
         Map<String, String> shown = report();
         lines.put("share", String.format(Locale.ROOT, "opened by the share button%s \"%s\": score %s, time %s, gold %s%s",
                 "true".equals(shown.get("popUp")) ? " over the replaying picture" : "", shown.get("saveName"),
                 shown.get("score"), shown.get("time"), shown.get("gold"),
                 "true".equals(shown.get("watermark")) ? ", watermark shown" : ""));
-        String offer = screen(folder, report.saveName + "-share-offer.png");
+        Path images = folder.resolve(report.saveName + "-share");
+        String offer = screen(images, "offer.png");
 
         int totalBefore = TileMode.number(shown, "goldTotal");
         if (!shown.get("popUps").endsWith("videopop")) {
@@ -99,19 +110,19 @@ final class TileShare {
         } else {
             String before = shown.get("gold");
             tap("videopop", "bt1");
-            run.step(SETTLE_FRAMES);
+            run.stepUndrawn(SETTLE_FRAMES);
             Map<String, String> after = report();
             lines.put("double gold", String.format(Locale.ROOT,
                     "video watched: gold %s -> %s, total %d -> %s; the pop-up shows %s (\"%s\")", before, after.get("gold"),
                     totalBefore, after.get("goldTotal"), after.get("goldPopUp"), after.get("goldPopUpCaption")));
             tap("videopop", "bt1");
         }
-        run.step(1);
+        run.stepUndrawn(1);
         // The save button asks what to save; "save the video" goes to the host's hook.
         if (tap("share", "bt5")) {
-            run.step(SETTLE_FRAMES);
+            run.stepUndrawn(SETTLE_FRAMES);
             boolean chosen = tap("videosave", "bt1");
-            run.step(2);
+            run.stepUndrawn(2);
             Map<String, String> after = report();
             lines.put("save choice", (chosen ? "\"save the video\" chosen: " : "no choice offered: ")
                     + (after.get("hooks").isEmpty() ? "no hook called" : after.get("hooks"))
@@ -119,13 +130,23 @@ final class TileShare {
         } else {
             lines.put("save choice", "no save button on the share screen");
         }
-        run.step(Math.min(report.taps / 10 + SETTLE_FRAMES, MAX_REPLAY_FRAMES));
-        String done = screen(folder, report.saveName + "-share.png");
-        lines.put("share screen", offer != null && done != null ? offer + ", " + done
-                : "could not write the share screen's images to " + folder);
+        stepToDrawnFrame(run, Math.min(report.taps / 10 + SETTLE_FRAMES, MAX_REPLAY_FRAMES));
+        String done = screen(images, "screen.png");
+        if (offer != null && done != null) {
+            lines.put("share screen", offer + ", " + done);
+            return null;
+        }
+        lines.put("share screen", "could not write the share screen's images to " + images);
+        return "share screen images in " + images;
     }
 
     static Map<String, String> report() { return Launcher.parseState(DesktopShare.report()); }
+
+    /** Steps that many frames, of which only the last is drawn: the one the screen's image shows. */
+    private static void stepToDrawnFrame(Launcher.Run run, int frames) {
+        run.stepUndrawn(frames - 1);
+        run.step(1);
+    }
 
     /** Taps the middle of a touchable control of the open pop-ups or the current form. */
     private static boolean tap(String layout, String name) {
@@ -135,8 +156,13 @@ final class TileShare {
         return true;
     }
 
-    /** Writes the last frame as a PNG in the folder; its path, or null when it cannot. */
+    /** Writes the last frame as a PNG in the folder (made when missing); its path, or null when it cannot. */
     private static String screen(Path folder, String name) {
+        try {
+            Files.createDirectories(folder);
+        } catch (IOException e) {
+            return null;
+        }
         String path = folder.resolve(name).toString();
         return DesktopEngine.writeScreen(path) ? path : null;
     }

@@ -55,11 +55,11 @@ public final class DesktopShareTest {
             Check.equal(1, HostRecorder.callsTo("showRewardAd").size(), "one rewarded video");
             Check.isTrue(r.toString().contains("double gold"), "the report lists the share screen: " + r);
 
-            Path output = writable.resolve("output");
-            Check.equal(output.resolve("share_pic-share-offer.png") + ", " + output.resolve("share_pic-share.png"),
-                    lines.get("share screen"), "share screen images");
-            BufferedImage offer = ImageIO.read(output.resolve("share_pic-share-offer.png").toFile());
-            BufferedImage shot = ImageIO.read(output.resolve("share_pic-share.png").toFile());
+            Path images = writable.resolve("output").resolve("share_pic-share");
+            Check.equal(images.resolve("offer.png") + ", " + images.resolve("screen.png"), lines.get("share screen"),
+                    "share screen images");
+            BufferedImage offer = ImageIO.read(images.resolve("offer.png").toFile());
+            BufferedImage shot = ImageIO.read(images.resolve("screen.png").toFile());
             Check.isTrue(offer != null && offer.getWidth() == 720 && offer.getHeight() == 1280, "the offer's screen");
             Check.isTrue(shot != null && shot.getWidth() == 720 && shot.getHeight() == 1280, "the screen");
             // The replayed picture shows in the screen's window: its left half red, its right half green.
