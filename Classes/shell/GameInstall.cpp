@@ -2,6 +2,8 @@
 
 #include "dot/GameDotScene.h"
 #include "find/FindScene.h"
+#include "leaderboard/LBForm.h"
+#include "leaderboard/LBLoginForm.h"
 #include "share/ShareMainForm.h"
 #include "share/SharePopUps.h"
 #include "shell/FindExternInterface.h"
@@ -12,6 +14,8 @@ namespace qel {
 
 void installGameParts() {
     // Each part of the game that plugs into another folder's seam adds its one line here.
+    GameMainScene::formRegistry().add("lb", &createFormOf<LBForm>);
+    GameMainScene::formRegistry().add("lb_login", &createFormOf<LBLoginForm>);
     FindExternInterface::setFindSceneOpener(&FindScene::openMission);
 
     // The tile picture's share screen with its pop-ups, and how the share entry fills it.

@@ -28,6 +28,8 @@ const std::vector<Drawing>& findImages();
 const std::vector<Drawing>& shareImages();
 // The particle textures of the sample effects (spark, star, smoke, a clip grid, a packed atlas).
 const std::vector<Drawing>& effectImages();
+// The leaderboard's board screen, login form, spinner and avatar placeholder.
+const std::vector<Drawing>& leaderboardImages();
 // Large drawings that pic2tile turns into the sample tile pictures.
 const std::vector<Drawing>& pictureSources();
 

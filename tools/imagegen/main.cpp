@@ -2,7 +2,7 @@
 //
 //   imagegen <dir>             the game images (tiles, paper textures, previews, logo, HUD,
 //                              tutorial, preview page, gift offer, find mission, share screens,
-//                              particle textures) into dir
+//                              particle textures, leaderboard) into dir
 //   imagegen --pictures <dir>  the drawings behind the sample tile pictures into dir
 //   imagegen --find <set dir> <dir> <key>...
 //                              a find set's pictures (<key>.jpg, intro.jpg) from its tile
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
         return art::writeAll(art::gameImages(), argv[1]) && art::writeAll(art::hudImages(), argv[1]) &&
                        art::writeAll(art::guideImages(), argv[1]) && art::writeAll(art::giftImages(), argv[1]) &&
                        art::writeAll(art::findImages(), argv[1]) && art::writeAll(art::shareImages(), argv[1]) &&
-                       art::writeAll(art::effectImages(), argv[1])
+                       art::writeAll(art::effectImages(), argv[1]) && art::writeAll(art::leaderboardImages(), argv[1])
                    ? 0
                    : 1;
     }
