@@ -101,6 +101,17 @@ TEST_F(SystemTest, AnOwnerThatRemovesItselfWaitsUntilItsDeathGroupsAreDone) {
     EXPECT_EQ(stops, 1);
     EXPECT_GT(frames, 16);  // the groups' systems ran their two loops first
     EXPECT_TRUE(deathGroups(system).empty());
+
+    // A death group with nothing to play (an empty layer, a system without a set) holds no one up.
+    cc::ParticleGroupEditorData& idle = addGroup("d");
+    addLayer(idle, "empty");
+    addEmitter(addLayer(idle, "unbound"), "e");
+    ParticleSystemQuadExtend* other = makeSystem("g\\l\\p");
+    const engine::RefPtr<ParticleSystemQuadExtend> keepOther(other);
+    scene->addChild(other);
+    stepFrames(40);
+    EXPECT_EQ(other->getParent(), nullptr);
+    EXPECT_EQ(deathGroups(other).size(), 4u);
 }
 
 TEST_F(SystemTest, InEditorModeASpawnRemovesOnlyTheHiddenDeathGroups) {

@@ -365,11 +365,28 @@ void ParticleSystemExtend::chargeNestedSlots(int added) {
     liveNestedSlots_ += added;
 }
 
-bool ParticleSystemExtend::hasLiveOffspring() const {
-    for (engine::Node* child : getChildren()) {
-        if (child->getTag() == kDeathGroupTag && child->isVisible() && dynamic_cast<cc::ParticleGroup*>(child)) {
-            return true;
+namespace {
+
+// A death group plays on while it is shown and one of its systems is bound and not finished (a
+// system finishes only once its own trails and death groups are done). An empty group or layer,
+// or systems without a set, have nothing to wait for.
+bool deathGroupPlaysOn(const engine::Node* child) {
+    if (child->getTag() != ParticleSystemExtend::kDeathGroupTag || !child->isVisible()) return false;
+    if (!dynamic_cast<const cc::ParticleGroup*>(child)) return false;
+    for (const engine::Node* layer : child->getChildren()) {
+        for (const engine::Node* node : layer->getChildren()) {
+            const auto* system = dynamic_cast<const ParticleSystemExtend*>(node);
+            if (system && system->getExtendParticleData() && !system->isFinished()) return true;
         }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ParticleSystemExtend::hasLiveOffspring() const {
+    for (const engine::Node* child : getChildren()) {
+        if (deathGroupPlaysOn(child)) return true;
     }
     for (const auto& entry : nestedEmitters_) {
         for (const auto& system : entry.second) {

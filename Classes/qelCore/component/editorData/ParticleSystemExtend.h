@@ -37,9 +37,10 @@
 // loops are done and whose last particle is gone - or one stopped with stopSystem() once its last
 // particle is gone - unschedules its update and calls the stop callback; when the set has
 // autoRemoveOnFinish it then calls the finish callback and leaves its parent (is hidden in the
-// manager's editor mode). Its nested systems' live particles and its visible death groups play
-// out first: until they are gone the system keeps updating without finishing, so leaving does
-// not cut them off. Nested systems never hide or remove themselves.
+// manager's editor mode). Its nested systems' live particles and its death groups (shown, with a
+// bound system not yet finished) play out first: until they are done the system keeps updating
+// without finishing, so leaving does not cut them off. Nested systems never hide or remove
+// themselves.
 //
 // Events fire synchronously inside the update through cc::ExtendParticleDataManager::fireEvent,
 // each once, when an update's step of time reaches it: an event at p percent fires in the update
@@ -420,7 +421,7 @@ private:
     void moveNested(int slot, const engine::Vec2& at);
     void resumeNested(int slot);
     void spawnDeathGroup(int slot);
-    // Nested systems with live particles, or visible death groups, in this system's subtree.
+    // Nested systems with live particles, or death groups still playing, below this system.
     bool hasLiveOffspring() const;
     // The registry's references, dropped when the director ends.
     static void releaseAllInstances();

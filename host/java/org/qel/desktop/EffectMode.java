@@ -23,8 +23,8 @@ import java.util.Map;
  * folder ({@code effect-<group>-<ms>.png}); a group that ends (its emitters count their loops and
  * remove themselves) then plays on, undrawn, until it and every group it spawned left the scene,
  * for at most a minute. The report gives, for each group, its systems, the live particles and
- * draw calls at each of those frames, the events its handlers got, which emitters had finished,
- * and when the group left the scene (or that it loops on).
+ * draw calls at each of those frames (the systems as at the first one), the events its handlers
+ * got, which emitters had finished, and when the group left the scene (or that it loops on).
  */
 public final class EffectMode implements Mode {
     /** GLFW key codes. */
@@ -148,11 +148,13 @@ public final class EffectMode implements Mode {
             String group = groups.get(index);
             StringBuilder shots = new StringBuilder();
             Map<String, String> r = Map.of();
+            String systems = null;  // at the first screen: a group that ends has none left
             int stepped = 0;
             for (int frame : SHOT_FRAMES) {
                 run.step(frame - stepped);
                 stepped = frame;
                 r = Launcher.parseState(DesktopEffect.report());
+                if (systems == null) systems = r.get("systems");
                 if (shots.length() > 0) shots.append("; ");
                 shots.append(String.format(Locale.ROOT, "%.1f s: %s live, %s draw calls", frame / 60.0, r.get("live"),
                         r.get("drawCalls")));
@@ -177,7 +179,7 @@ public final class EffectMode implements Mode {
             }
             String finished = r.getOrDefault("finished", "");
             String events = r.getOrDefault("events", "");
-            lines.put("group " + group, String.format(Locale.ROOT, "%s systems; %s; events %s; finished %s; %s", r.get("systems"),
+            lines.put("group " + group, String.format(Locale.ROOT, "%s systems; %s; events %s; finished %s; %s", systems,
                     shots, events.isEmpty() ? "none" : events, finished.isEmpty() ? "none" : finished, ending));
         }
         if (folder != null) lines.put("images", images + " PNG files in " + folder);
