@@ -9,7 +9,6 @@
 #include "engine/core/Director.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/platform/JavaBridge.h"
-#include "qelCore/data/EditorDataManager.h"
 #include "qelCore/ui/UIManager.h"
 #include "qelCore/ui/controls/UIListView.h"
 #include "shell/FindExternInterface.h"
@@ -34,14 +33,9 @@ const char* kHolder = "or13";
 const char* kShareForm = "share";
 const char* kShareHolder = "or4";
 
-// The ring lies over the swatch's bead.
+// The ring lies over the swatch's bead; the picture under the form's other controls.
 const int kRingZ = 1;
-
-// Editor data: the second entry of field k of table 0, element 0.
-int editorAction(int field) {
-    const std::vector<int> cell = cc::EditorDataManager::getInstance()->getVector<int>(0, 0, field);
-    return cell.size() > 1 ? cell[1] : 0;
-}
+const int kPictureZ = -1;
 
 engine::Vec2 middleOf(const engine::Node* node) {
     const engine::Size size = node->getContentSize();
@@ -250,9 +244,24 @@ void DotForm::openShareScreen_() {
     cc::UIBase* target = share->findChildByName(kShareForm, kShareHolder);
     if (!holder || !target) return;
     engine::RefPtr<cc::UIBase> keep(holder);
+    pictureParent_ = holder->getParent();
+    pictureHome_ = holder->getPosition();
     holder->removeFromParentAndCleanup(false);
     holder->setPosition(engine::Vec2());
     target->addChild(holder);
+}
+
+void DotForm::takeBackPicture(cc::UIBase* picture) {
+    engine::Node* home = pictureParent_ ? pictureParent_ : this;
+    if (picture && picture->getParent() != home) {
+        engine::RefPtr<cc::UIBase> keep(picture);
+        picture->removeFromParentAndCleanup(false);
+        picture->setPosition(pictureHome_);
+        // Under every other control of the form, as it was laid out first.
+        home->addChild(picture, kPictureZ);
+    }
+    setVisible(true);
+    setEnableUserTouch(true);
 }
 
 }  // namespace qel

@@ -25,14 +25,16 @@
 //
 // Back: saves, writes "dot/<id>.png", then calls the host's onBack (or, opened from the find
 // mission, stores the progress under the picture key and stays). Share: saves, writes the same
-// capture, hides the HUD, pops up "share" and moves "or13" into its control "or4". Both go on when
-// the capture could not be written; a second tap while the capture is pending is ignored.
+// capture, hides the HUD, pops up "share" and moves "or13" into its control "or4" (the share
+// screen's back button hands it back: takeBackPicture). Both go on when the capture could not be
+// written; a second tap while the capture is pending is ignored.
 //
 // Engine thread only.
 #include <string>
 #include <vector>
 
 #include "engine/base/Color.h"
+#include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "qelCore/base/CreateT.h"
 #include "tile/FormBase.h"
@@ -95,6 +97,9 @@ public:
     void onShareTapped_();
     // The share capture is written: hide, pop up "share", move the picture into it.
     void openShareScreen_();
+    // The share screen closes: the picture ("or13", wherever the share screen holds it) comes
+    // back to its place in this form, which shows itself and takes touches again.
+    void takeBackPicture(cc::UIBase* picture);
     bool isLeaving() const { return leaving_; }
 
     cc::UIBase* control_(const char* name) const;
@@ -127,6 +132,8 @@ private:
     std::vector<engine::Sprite*> swatchSprites_;  // children of the swatch buttons
     bool leaving_ = false;                          // a back or share capture is pending
     bool palettePlaced_ = false;                    // the palette list was fitted and raised once
+    engine::Node* pictureParent_ = nullptr;         // where "or13" lives in this form ...
+    engine::Vec2 pictureHome_;                      // ... and at which position, while it is shared
 };
 
 }  // namespace qel

@@ -9,6 +9,7 @@
 #include "dot/DotPictureReport.h"
 #include "dot/GameDotScene.h"
 #include "engine/platform/JniBridge.h"
+#include "share/ShareScreenReport.h"
 #include "shell/SceneGlobals.h"
 
 namespace {
@@ -68,6 +69,8 @@ JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopDot_textureRowPosition
 JNIEXPORT void JNICALL Java_org_qel_desktop_DesktopDot_setBrush(JNIEnv*, jclass, jint colour, jboolean eraser) {
     qel::setDotBrush(colour, eraser != JNI_FALSE);
 }
+
+JNIEXPORT void JNICALL Java_org_qel_desktop_DesktopDot_watchShareHooks(JNIEnv*, jclass) { qel::watchShareHooks(); }
 
 JNIEXPORT void JNICALL Java_org_qel_desktop_DesktopDot_replay(JNIEnv*, jclass) {
     if (dotScene_) dotScene_->showProgressVideo();

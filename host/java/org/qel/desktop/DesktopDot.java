@@ -43,6 +43,9 @@ public final class DesktopDot {
     /** The colour new dots take (palette index 0 to 23) and the eraser, as the dot HUD sets them. */
     public static native void setBrush(int colour, boolean eraser);
 
+    /** Starts recording the share screen's hook calls for {@link DesktopShare#report()}. */
+    public static native void watchShareHooks();
+
     /** Starts the on-screen replay of the drawing. */
     public static native void replay();
 }

@@ -31,7 +31,9 @@ import org.qel.host.HostRecorder;
  * {@code dot-<id>.png} and {@code dot-<id>-timelapse/frame_0001.png} on in the output folder.
  * Last it plays the HUD with taps where its controls are drawn: a swatch, the eraser and a swatch
  * that turns it off, a free texture, the locked gold texture through "ask_gift" and a video, the
- * screen written as {@code dot-<id>-screen.png}, and back (the picture's own image, then onBack).
+ * screen written as {@code dot-<id>-screen.png}, share (the share screen with the picture, which
+ * replays; written once the replay is over as {@code dot-<id>-share.png}; its back button returns
+ * to the HUD), and back (the picture's own image, then onBack).
  */
 public final class DotMode implements Mode {
     static final int PALETTE = 24;
@@ -57,6 +59,7 @@ public final class DotMode implements Mode {
     private final List<String> hudVisit = new ArrayList<>();
     private final List<String> problems = new ArrayList<>();
     private String screen;
+    private String shareScreen;
 
     @Override public String name() { return "dot"; }
 
@@ -138,6 +141,7 @@ public final class DotMode implements Mode {
         if (timelapse != null) out.put("timelapse", timelapse);
         if (!hudVisit.isEmpty()) out.put("HUD visit", String.join("; ", hudVisit));
         if (screen != null) out.put("screen", screen);
+        if (shareScreen != null) out.put("share screen", shareScreen);
         if (!problems.isEmpty()) out.put("problems", String.join("; ", problems));
         if (!notWritten.isEmpty()) out.put("not written", String.join("; ", notWritten));
         return out;
@@ -177,6 +181,44 @@ public final class DotMode implements Mode {
     private void expect(boolean good, String done, String problem) {
         if (good) hudVisit.add(done);
         else problems.add(problem);
+    }
+
+    private static Map<String, String> shareReport() { return Launcher.parseState(DesktopShare.report()); }
+
+    /** Frames stepped at most while waiting for the share screen's replay to end. */
+    static final int MAX_REPLAY_FRAMES = 20_000;
+
+    /**
+     * The share button: the screen opens with the picture, which replays; the screen is written
+     * once the replay is over ({@code dot-<id>-share.png}); its back button returns to the HUD.
+     */
+    private void visitShare(Launcher.Run run, Path output) {
+        DesktopDot.watchShareHooks();
+        if (!tapHud(DesktopDot.controlPosition("dot", "or14"), "the share button")) return;
+        run.step(3);  // the capture, then the screen
+        Map<String, String> share = shareReport();
+        boolean open = "true".equals(share.get("dot")) && "true".equals(share.get("picture"));
+        boolean replaying = "true".equals(report().get("replaying"));
+        expect(open && replaying && "false".equals(hudReport().get("shown")),
+                "share: the screen holds the picture and replays it", "share did not open the screen with the picture");
+        if (!open) return;
+        int frames = 0;
+        while ("true".equals(report().get("replaying")) && frames < MAX_REPLAY_FRAMES) {
+            run.stepUndrawn(30);
+            frames += 30;
+        }
+        run.step(1);
+        Path shot = output.toAbsolutePath().resolve("dot-" + pictureId + "-share.png");
+        if (DesktopEngine.writeScreen(shot.toString())) shareScreen = shot.toString();
+        else notWritten.add("share screen: " + shot);
+        if (tapHud(DesktopDot.controlPosition("share", "bt7"), "the share screen's back button")) {
+            run.step(2);
+            Map<String, String> hud = hudReport();
+            expect("true".equals(hud.get("shown")) && "true".equals(hud.get("pictureInHud"))
+                            && "tapNavBtnBackRight(true)".equals(shareReport().get("hooks")),
+                    "its back button: tapNavBtnBackRight(true), the picture back in the HUD",
+                    "the share screen's back button did not return to the HUD");
+        }
     }
 
     /** Plays the HUD with taps: swatch, eraser, textures, the locked gold texture, the screen, back. */
@@ -221,6 +263,7 @@ public final class DotMode implements Mode {
         run.step(1);
         if (DesktopEngine.writeScreen(shot.toString())) screen = shot.toString();
         else notWritten.add("screen: " + shot);
+        visitShare(run, output);
         int backs = HostRecorder.callsTo("onBack").size();
         if (tapHud(DesktopDot.controlPosition("dot", "bt2"), "the back button")) {
             run.step(3);

@@ -8,6 +8,7 @@ import java.util.List;
 import java.util.Map;
 import java.util.concurrent.atomic.AtomicReference;
 import org.qel.desktop.DesktopDot;
+import org.qel.desktop.DesktopShare;
 import org.qel.desktop.Launcher;
 import org.qel.host.HostActivity;
 import org.qel.host.HostRecorder;
@@ -17,8 +18,8 @@ import org.qel.host.SdkBridge;
  * The dot HUD through a real JVM: dot pictures opened by initDotMap on a 720 x 1280 headless
  * surface, played with touches where the HUD's controls are drawn: the host's getData at opening,
  * swatches and the eraser, the texture list on a fresh install, a locked texture unlocked through
- * "ask_gift" with the host's rr answers, back (the picture's image, then onBack) and the banner
- * offset of setHasAd. Arguments: libgame.so, the test library, the built assets, the checked-in
+ * "ask_gift" with the host's rr answers, share (the share screen over the picture, which replays),
+ * back (the picture's image, then onBack) and the banner offset of setHasAd. Arguments: libgame.so, the test library, the built assets, the checked-in
  * assets.
  */
 public final class DotHudTest {
@@ -127,6 +128,30 @@ public final class DotHudTest {
             SdkBridge.rr(true, second);
             steps(1);
             Check.equal("4", hud().get("lockedTextures"), "the same answer again changes nothing");
+        });
+
+        Check.run("share opens \"share\" with the picture moved into it and replays it", () -> {
+            for (int column = 0; column < 10; column++) touch(DesktopDot.cellPosition(4, column), "cell (4, " + column + ")");
+            Check.equal("10", dots().get("dots"), "ten dots drawn");
+            HostRecorder.clearCalls();
+            control("or14");
+            steps(3);
+            Map<String, String> share = Launcher.parseState(DesktopShare.report());
+            Check.equal("true", share.get("dot"), "the dot picture's share screen is open");
+            Check.equal("true", share.get("picture"), "with the picture in it");
+            Check.equal("share", share.get("popUps"), "alone, no gold offer");
+            Check.equal("false", hud().get("shown"), "the HUD is hidden");
+            Check.equal("true", dots().get("replaying"), "the drawing replays");
+            Check.isTrue(Files.isRegularFile(writable.resolve("dot").resolve(id + ".png")), "the image was written first");
+            float[] cell = DesktopDot.cellPosition(8, 8);
+            touch(cell, "cell (8, 8) on the share screen");
+            steps(20);
+            Check.equal("false", dots().get("replaying"), "the replay ended");
+            Check.equal("10", dots().get("dots"), "touches on the share screen draw nothing");
+            touch(DesktopDot.controlPosition("share", "bt7"), "the share screen's back button");
+            steps(2);
+            Check.equal("true", hud().get("shown"), "its back button shows the HUD again");
+            Check.equal("true", hud().get("pictureInHud"), "with the picture");
         });
 
         Check.run("back writes the picture's image, then calls onBack", () -> {
