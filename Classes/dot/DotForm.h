@@ -58,10 +58,8 @@ public:
     static constexpr const char* kEraserEvent = "deactive_eraser";
     // Units the bottom panel rises while the host shows a banner.
     static constexpr float kBannerOffset = 96.0f;
-    // Rows the texture list keeps, and the preview's side in a row.
+    // Rows the texture list keeps (the rows themselves: tile/TextureRows.h).
     static constexpr int kTextureRows = 6;
-    static constexpr float kPreviewSide = 82.0f;
-    static constexpr int kPreviewTag = 1;
     // The preview of the default texture in this list (the dots draw "tex/dot_def_.png").
     static constexpr const char* kDefaultPreview = "tex/dot_def.png";
     static constexpr const char* kRingImage = "vfs/dot_circle.png";

@@ -4,18 +4,13 @@
 #include "dot/DotForm.h"
 
 #include "dot/GameDotScene.h"
-#include "engine/nodes/Sprite.h"
 #include "engine/platform/JavaBridge.h"
-#include "engine/render/TextureCache.h"
-#include "engine/storage/Settings.h"
-#include "qelCore/animation/ClipAniPlayer.h"
 #include "qelCore/ui/UIManager.h"
-#include "qelCore/ui/controls/UIAniBox.h"
-#include "qelCore/ui/controls/UILabelBase.h"
 #include "qelCore/ui/controls/UIListView.h"
 #include "shell/GameDataManager.h"
 #include "shell/HostClasses.h"
 #include "shell/QelSDK.h"
+#include "tile/TextureRows.h"
 
 namespace qel {
 
@@ -24,34 +19,13 @@ std::vector<TexItem> DotForm::dotTextureItems;
 namespace {
 
 const char* kTextureList = "or2";
-const char* kRowTemplate = "or3";
-const char* kRowBadge = "or4";
-const char* kRowMark = "or5";
 
-const char* kAskForm = "ask_gift";
-const char* kAskLabel = "or7";
-const char* kAskAnimation = "or6";
-const char* kAskUnlock = "or3";
-const char* kAskClose = "or2";
-const char* kAskText = "AD";
+const TextureRows kRows(DotForm::kLayout, "or3", "or5", "or4");
 
 const char* kRewardPlacement = "rewards";
 const char* kNoRewardToast = "No reward ads";
-const char* kCurrentTextureKey = "_tex_";
 
-// A row's mark and badge lie over its preview.
-const int kMarkZ = 1;
-const int kBadgeZ = 2;
-
-cc::UIBase* markOf(cc::UIBase* row) { return row ? row->findChildByName(DotForm::kLayout, kRowMark) : nullptr; }
-
-void setMark(cc::UIBase* row, bool shown) {
-    if (cc::UIBase* mark = markOf(row)) mark->setVisible(shown);
-}
-
-cc::UIAniBox* badgeOf(cc::UIBase* row) {
-    return row ? row->findChildByName<cc::UIAniBox*>(DotForm::kLayout, kRowBadge) : nullptr;
-}
+void setMark(cc::UIBase* row, bool shown) { kRows.setMark(row, shown); }
 
 bool rewardVideoReady() {
     return engine::javaCallStaticBool(kSdkBridgeClass, "hasRewardAd", "(Ljava/lang/String;)Z", {kRewardPlacement});
@@ -69,12 +43,7 @@ TexItem* itemAt(int index) {
 void TexManager::changeTexture(TexItem& item) {
     current = item.texture;
     if (dotScene) dotScene->setTexture(getDotTexture());
-    if (item.adLocked) {
-        saveData(true);
-        item.adLocked = false;
-    } else {
-        engine::UserDefault::getInstance()->setStringForKey(kCurrentTextureKey, current);
-    }
+    keepChoice_(item);
 }
 
 // ---- the list ------------------------------------------------------------------------------------------
@@ -93,74 +62,25 @@ void DotForm::onTexturesLoaded_(std::vector<TexItem>& items) {
 }
 
 cc::UIBase* DotForm::createTextureRow_() {
-    cc::UIBase* row = cc::UIManager::getInstance()->createUIControlByName(kLayout, kRowTemplate, true);
-    if (!row) return nullptr;
-    row->setSwallowTouches(false);
-    if (engine::Sprite* preview = engine::Sprite::create()) {
-        preview->setTag(kPreviewTag);
-        preview->setContentSize(engine::Size(48, 48));
-        preview->setPosition(engine::Vec2(row->getContentSize().width / 2, row->getContentSize().height / 2));
-        row->addChild(preview);
-    }
-    if (cc::UIBase* mark = markOf(row)) {
-        mark->setVisible(false);
-        mark->setLocalZOrder(kMarkZ);
-    }
-    if (cc::UIBase* badge = badgeOf(row)) {
-        badge->setVisible(false);
-        badge->setLocalZOrder(kBadgeZ);
-    }
-    row->setTouchEndCallback([this](cc::UIBase* tapped) { onTextureRowTapped_(tapped); });
-    return row;
+    return kRows.create([this](cc::UIBase* tapped) { onTextureRowTapped_(tapped); });
 }
 
 void DotForm::bindTextureRow_(cc::UIBase* row, int index) {
     if (!row) return;
     row->setTag(index);
     const TexItem* item = itemAt(index);
-    if (!item) return;
-    if (auto* preview = dynamic_cast<engine::Sprite*>(row->getChildByTag(kPreviewTag))) {
-        if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(item->preview)) {
-            preview->setTexture(texture);
-            const engine::Size size = texture->getContentSize();
-            preview->setTextureRect(engine::Rect(engine::Vec2(), size));
-            // An 82 x 82 square whatever the image's size; an empty image is left unscaled.
-            if (size.width > 0 && size.height > 0) preview->setScale(kPreviewSide / size.width, kPreviewSide / size.height);
-        }
-    }
-    const bool current = item->texture == TexManager::getInstance()->current;
-    setMark(row, current);
-    if (current) selectedTextureRow = row;
-    if (cc::UIAniBox* badge = badgeOf(row)) {
-        if (item->adLocked || item->goldPrice >= 1) {
-            badge->setVisible(true);
-            // Restarted, so every locked row's badge plays from its start.
-            if (cc::ClipAniPlayer* player = badge->getAniPlayer())
-                player->setActionID(item->adLocked ? adBadgeAction : goldBadgeAction, true);
-        } else {
-            badge->setVisible(false);
-        }
-    }
+    if (item && kRows.bind(row, index, *item, adBadgeAction, goldBadgeAction)) selectedTextureRow = row;
 }
 
 void DotForm::onTextureRowTapped_(cc::UIBase* row) {
-    cc::UIManager* ui = cc::UIManager::getInstance();
-    ui->callUIRefreshFunctionsWithName(kEraserEvent, true);
+    cc::UIManager::getInstance()->callUIRefreshFunctionsWithName(kEraserEvent, true);
     const int index = row ? row->getTag() : -1;
     TexItem* item = itemAt(index);
     if (!item) return;
     if (item->adLocked) {
-        cc::UIBase* ask = ui->popUpFormByName(kAskForm, false);
-        if (!ask) return;
-        if (auto* label = ask->findChildByName<cc::UILabelBase*>(kAskForm, kAskLabel)) label->setString(kAskText);
-        if (auto* box = ask->findChildByName<cc::UIAniBox*>(kAskForm, kAskAnimation)) box->setAnimationID(kAskText, 0, 0, true, 0);
         // The unlock finds the item again by its catalogue index: the list may be replaced and the
         // row re-bound before the video ends.
-        if (cc::UIBase* unlock = ask->findChildByName(kAskForm, kAskUnlock)) {
-            unlock->setTouchEndCallback(cc::guarded(getLifeToken(), [this, index](cc::UIBase*) { askTextureUnlock_(index); }));
-        }
-        if (cc::UIBase* close = ask->findChildByName(kAskForm, kAskClose))
-            close->setTouchEndCallback([](cc::UIBase*) { cc::UIManager::getInstance()->removePopUpFormByName(kAskForm); });
+        offerTextureVideo(cc::guarded(getLifeToken(), [this, index](cc::UIBase*) { askTextureUnlock_(index); }));
         return;
     }
     // A gold price is compared with the gold total, never paid.
@@ -173,7 +93,7 @@ void DotForm::onTextureRowTapped_(cc::UIBase* row) {
 }
 
 void DotForm::askTextureUnlock_(int index) {
-    cc::UIManager::getInstance()->removePopUpFormByName(kAskForm);
+    cc::UIManager::getInstance()->removePopUpFormByName(kTextureVideoOffer);
     if (!rewardVideoReady()) {
         engine::javaCallStaticVoid(kSdkBridgeClass, "toast", "(Ljava/lang/String;)V", {kNoRewardToast});
         return;
@@ -195,7 +115,7 @@ void DotForm::onTextureRewarded_(int index) {
     TexManager::getInstance()->changeTexture(*item);
     fitSwatches_();
     if (wasLocked && !item->adLocked) {
-        if (cc::UIBase* badge = badgeOf(row)) badge->setVisible(false);
+        if (cc::UIBase* badge = kRows.badgeOf(row)) badge->setVisible(false);
     }
 }
 

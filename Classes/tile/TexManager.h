@@ -85,6 +85,9 @@ public:
 private:
     friend class cc::SingletonT<TexManager>;
     TexManager();
+    // Stores the choice of `current` (the item's texture): "_tex_", and for a locked item its
+    // unlock key too, clearing the item's lock.
+    void keepChoice_(TexItem& item);
 };
 
 }  // namespace qel

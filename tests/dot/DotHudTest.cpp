@@ -27,6 +27,7 @@
 #include "shell/SceneGlobals.h"
 #include "support/TempDir.h"
 #include "tile/TexManager.h"
+#include "tile/TextureRows.h"
 
 using engine::Vec2;
 using qel::DotForm;
@@ -191,7 +192,7 @@ TEST_F(DotHud, AFreshInstallListsFiveLockedTexturesAndTheDefaultWithTheDotPrevie
             locked.push_back(i);
             EXPECT_EQ(badge(r)->getAniPlayer()->getActionID(), hud->adBadgeAction);
         }
-        auto* preview = r->getChildByTag(DotForm::kPreviewTag);
+        auto* preview = r->getChildByTag(qel::kTexturePreviewTag);
         ASSERT_TRUE(preview);
         EXPECT_NEAR(preview->getContentSize().width * preview->getScaleX(), 82, 1e-3);
         EXPECT_NEAR(preview->getContentSize().height * preview->getScaleY(), 82, 1e-3);
