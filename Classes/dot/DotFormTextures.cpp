@@ -22,14 +22,9 @@ const char* kTextureList = "or2";
 
 const TextureRows kRows(DotForm::kLayout, "or3", "or5", "or4");
 
-const char* kRewardPlacement = "rewards";
-const char* kNoRewardToast = "No reward ads";
 
 void setMark(cc::UIBase* row, bool shown) { kRows.setMark(row, shown); }
 
-bool rewardVideoReady() {
-    return engine::javaCallStaticBool(kSdkBridgeClass, "hasRewardAd", "(Ljava/lang/String;)Z", {kRewardPlacement});
-}
 
 TexItem* itemAt(int index) {
     if (index < 0 || size_t(index) >= DotForm::dotTextureItems.size()) return nullptr;
@@ -95,7 +90,7 @@ void DotForm::onTextureRowTapped_(cc::UIBase* row) {
 void DotForm::askTextureUnlock_(int index) {
     cc::UIManager::getInstance()->removePopUpFormByName(kTextureVideoOffer);
     if (!rewardVideoReady()) {
-        engine::javaCallStaticVoid(kSdkBridgeClass, "toast", "(Ljava/lang/String;)V", {kNoRewardToast});
+        showNoRewardToast();
         return;
     }
     showRewardAdWithCallback(cc::guarded(getLifeToken(), [this, index] { onTextureRewarded_(index); }));

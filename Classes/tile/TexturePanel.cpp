@@ -142,8 +142,8 @@ void MainForm::onTextureRowTapped_(cc::UIBase* row) {
 void MainForm::askTextureUnlock_(int index) {
     cc::UIManager::getInstance()->removePopUpFormByName(kTextureVideoOffer);
     runCheckGiftAction_();
-    if (!rewardVideoReady_()) {
-        showNoRewardToast_();
+    if (!rewardVideoReady()) {
+        showNoRewardToast();
         return;
     }
     showRewardAdWithCallback(cc::guarded(getLifeToken(), [this, index] { onTextureRewarded_(index); }));
