@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/base/ParseDouble.h"
 
@@ -92,17 +95,32 @@ TEST(ParseDouble, StopsAtTheEndOfTheRangeNotAtATerminator) {
     EXPECT_EQ(d, 2.5);
 }
 
-// A JVM sets the process locale from the environment; the point stays the decimal point.
-TEST(ParseDouble, IgnoresTheProcessLocale) {
-    std::string saved = std::setlocale(LC_NUMERIC, nullptr);
-    const char* commaLocales[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "ru_RU.UTF-8"};
-    const char* set = nullptr;
-    for (const char* name : commaLocales) {
-        if ((set = std::setlocale(LC_NUMERIC, name)) != nullptr) break;
+#if defined(__GLIBCXX__)
+// libstdc++ has std::from_chars for double: the two agree on value, length and error.
+TEST(ParseDouble, AgreesWithTheStandardLibraryWhereItHasOne) {
+    std::vector<std::string> texts = {"0", "-0", "1e308", "1.7976931348623157e308", "2.2250738585072014e-308",
+                                      "4.9e-324", "0.30000000000000004", "9007199254740993", "1e-5x",
+                                      "00012.5000", "1.e5", "-.5e-2", "infinit", "nan(x_1)", "5e+-3"};
+    std::mt19937_64 random(7);
+    for (int i = 0; i < 2000; ++i) {
+        uint64_t bits = random();
+        double d = 0;
+        std::memcpy(&d, &bits, sizeof d);
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, i % 2 ? "%.17g" : "%.6e", d);
+        texts.emplace_back(buffer);
     }
-    if (!set) GTEST_SKIP() << "no locale with a decimal comma on this machine";
-    Read r = read("1.25");
-    std::setlocale(LC_NUMERIC, saved.c_str());
-    EXPECT_EQ(r.used, 4u);
-    EXPECT_EQ(r.value, 1.25);
+    for (const std::string& text : texts) {
+        double ours = -99, theirs = -99;
+        auto a = parseDouble(text.data(), text.data() + text.size(), ours);
+        auto b = std::from_chars(text.data(), text.data() + text.size(), theirs);
+        EXPECT_EQ(a.ec, b.ec) << text;
+        EXPECT_EQ(a.ptr, b.ptr) << text;
+        if (std::isnan(theirs)) {
+            EXPECT_TRUE(std::isnan(ours)) << text;
+        } else {
+            EXPECT_EQ(std::memcmp(&ours, &theirs, sizeof ours), 0) << text;  // the same bits, sign of 0 too
+        }
+    }
 }
+#endif

@@ -205,11 +205,19 @@ def library_name(word):
 
 # ---- the comparison -----------------------------------------------------------------------------
 
-def by_folder(paths):
+def by_folder(paths, among=()):
+    """One line per folder; a folder of which every source in `among` is listed is named alone."""
     folders = defaultdict(list)
     for p in sorted(paths):
         folders[os.path.dirname(p) or "."].append(os.path.basename(p))
-    return [f"    {folder}/: {' '.join(names)}" for folder, names in sorted(folders.items())]
+    lines = []
+    for folder, names in sorted(folders.items()):
+        in_folder = sum(1 for p in among if (os.path.dirname(p) or ".") == folder)
+        if len(names) > 1 and len(names) == in_folder:
+            lines.append(f"    {folder}/: all {len(names)} sources of the folder")
+        else:
+            lines.append(f"    {folder}/: {' '.join(names)}")
+    return lines
 
 
 def main():
@@ -232,7 +240,7 @@ def main():
     if missing:
         problems.append(
             f"{mk} does not compile these sources, which CMake builds into libgame.so:\n"
-            + "\n".join(by_folder(missing))
+            + "\n".join(by_folder(missing, phone_sources))
             + "\n  Add their folder to ENGINE_DIRS or GAME_DIRS there (or, for a desktop-only file,"
             + " filter it out there and add it to DESKTOP_ONLY in tools/phone/check_android_mk.py).")
     desktop = {s for s in ndk_sources if is_desktop_only(s)}
