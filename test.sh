@@ -8,6 +8,14 @@ cd "$(dirname "$0")"
 tools/setup.sh
 jobs="${JOBS:-$(nproc)}"
 
+# GL is called only by the renderer (engine/render) and by the direct drawing module
+# (engine/direct): no other source of the library includes a GLES header.
+if gles=$(grep -rlE '^\s*#\s*include\s*[<"]GLES[0-9]*/' engine Classes android | grep -vE '^engine/(render|direct)/'); then
+  echo "GLES headers included outside engine/render and engine/direct:" >&2
+  echo "$gles" >&2
+  exit 1
+fi
+
 cmake -S . -B build-asan -G Ninja -DSANITIZE=ON -DBUILD_BENCH=OFF -DBUILD_JVM=OFF -DENGINE_WINDOW=OFF
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \

@@ -1,4 +1,4 @@
-// A timelapse frame of a 500 x 500 tile picture: 250,000 solid squares through one CanvasNode
+// A timelapse frame of a 500 x 500 tile picture: 250,000 solid squares through one engine::direct::Canvas
 // into a 512 x 512 frame buffer, against a frame that only clears. "Uploaded" draws lists that
 // have not changed; "Dirty" re-uploads the whole triangle list first, as a frame that added
 // squares does. glFinish makes each iteration include the GL work.
@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "engine/render/EglContext.h"
-#include "tile/CanvasNode.h"
+#include "engine/direct/Canvas.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ engine::Mat4 frameProjection() {
     return engine::Mat4::orthographic(-256, 256, -256, 256, -1, 99) * engine::Mat4::translation(-256, -256, 0);
 }
 
-void fillPicture(CanvasNode& canvas) {
+void fillPicture(engine::direct::Canvas& canvas) {
     for (int r = 0; r < kCells; ++r)
         for (int c = 0; c < kCells; ++c) {
             float x = c * kCell, y = r * kCell;
@@ -34,8 +34,8 @@ void fillPicture(CanvasNode& canvas) {
         }
 }
 
-std::unique_ptr<CanvasNode> pictureCanvas() {
-    auto canvas = CanvasNode::create(2);
+std::unique_ptr<engine::direct::Canvas> pictureCanvas() {
+    auto canvas = engine::direct::Canvas::create(2);
     canvas->scale = 512.0f / (kCells * kCell);
     fillPicture(*canvas);
     return canvas;

@@ -23,7 +23,7 @@
 
 #include "support/BenchSupport.h"
 #include "tile/GameMainScene.h"
-#include "tile/OffscreenFrame.h"
+#include "engine/direct/FrameBuffer.h"
 #include "tile/TileVideo.h"
 
 // Every operator new of the program is counted (GL drivers allocate with malloc, not counted).
@@ -46,7 +46,7 @@ namespace {
 constexpr int kSide = 500;
 
 struct Environment : bench::GameEnvironment {
-    std::unique_ptr<OffscreenFrame> target;
+    std::unique_ptr<engine::direct::FrameBuffer> target;
     GameMainScene* scene = nullptr;
 
     Environment() : GameEnvironment("timelapse_bench", 64, 64) {
@@ -68,7 +68,7 @@ struct Environment : bench::GameEnvironment {
             }
         }
         bench::frame();
-        target = std::make_unique<OffscreenFrame>(GameMainScene::kCaptureSide, GameMainScene::kCaptureSide);
+        target = std::make_unique<engine::direct::FrameBuffer>(GameMainScene::kCaptureSide, GameMainScene::kCaptureSide);
     }
     void shutDown() {
         target.reset();

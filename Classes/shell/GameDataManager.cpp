@@ -63,6 +63,10 @@ void GameDataManager::setWeekScore_(int score) {
     settings->setIntegerForKey(key, engine::saturatedInt(static_cast<long long>(settings->getIntegerForKey(key, 0)) + score));
 }
 
+void GameDataManager::updateWeekScore(int score) {
+    engine::UserDefault::getInstance()->setIntegerForKey(weekScoreKey(0), score);
+}
+
 void GameDataManager::setGold(const std::string& saveName, int award, bool doubled) {
     kv->set<int>(saveName, engine::saturatedInt(doubled ? 2LL * award : award));
     kv->set<bool>(saveName + "double", doubled);

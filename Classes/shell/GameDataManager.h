@@ -75,6 +75,8 @@ public:
     int getWeekScore();
     // Adds `score` to this week's total.
     void setWeekScore_(int score);
+    // Sets this week's total (the leaderboard adopts the server's score).
+    void updateWeekScore(int score);
 
     // Records gold a picture earned: the picture's entry becomes the award (twice the award when
     // doubled), its "double" flag the flag, and the total grows by the award.

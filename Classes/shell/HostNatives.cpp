@@ -1,11 +1,10 @@
 #include "shell/HostNatives.h"
 
-#include <functional>
-
 #include "engine/core/Director.h"
 #include "engine/platform/JavaBridge.h"
 #include "shell/GameDataManager.h"
 #include "shell/HostClasses.h"
+#include "shell/PictureScene.h"
 #include "shell/SceneGlobals.h"
 #include "tile/GameGuideManager.h"
 #include "tile/GameMainScene.h"
@@ -15,28 +14,19 @@
 namespace qel {
 namespace {
 
-using PathDone = std::function<void(const std::string&)>;
-
 // ---- the dot picture scene ----------------------------------------------------------------------
-// Each native's dot branch calls one of these. The dot picture scene is not part of this build:
-// it cannot be created, dotScene_ stays null, and none of the calls below is reached.
+// The dot picture scene is not part of this build: it cannot be created, dotScene_ stays null.
 
 // Creates the scene, holds it in dotScene_ (clearing _gameMainScene), makes it the running scene
 // and initialises it; answers the picture id used, 0 when the scene cannot be created.
 int openDotPicture(int /*pictureId*/, int /*gridSize*/) { return 0; }
-void dotScreenShot(GameDotScene*, const std::string& /*path*/, PathDone /*done*/) {}
-void dotSave(GameDotScene*) {}
-bool dotGuideComplete(GameDotScene*) { return false; }
-void dotStartGuide(GameDotScene*) {}
-bool dotVideoFrame(GameDotScene*) { return true; }
+PictureScene* pictureSceneOf(GameDotScene*) { return nullptr; }
 
 }  // namespace
 
-HeldPictureScene heldPictureScene() {
-    HeldPictureScene held;
-    if (_gameMainScene) held.tile = _gameMainScene;
-    else held.dot = dotScene_;
-    return held;
+PictureScene* heldPictureScene() {
+    if (_gameMainScene) return _gameMainScene;
+    return pictureSceneOf(dotScene_);
 }
 
 void notifyPictureComplete(const std::string& path) {
@@ -67,15 +57,11 @@ void setClickColor() {
 }
 
 void capture(const std::string& path) {
-    const HeldPictureScene held = heldPictureScene();
-    if (held.tile) held.tile->captureOld(path, notifyPictureComplete);
-    else if (held.dot) dotScreenShot(held.dot, path, notifyPictureComplete);
+    if (PictureScene* held = heldPictureScene()) held->capturePicture(path, notifyPictureComplete);
 }
 
 void saveToXML() {
-    const HeldPictureScene held = heldPictureScene();
-    if (held.tile) held.tile->saveToXML();
-    else if (held.dot) dotSave(held.dot);
+    if (PictureScene* held = heldPictureScene()) held->savePicture();
 }
 
 void readFormXML() {
@@ -98,20 +84,17 @@ void clearScene() {
 void setHasAd(bool hasAd) { GameDataManager::getInstance()->hasAd = hasAd; }
 
 bool isGuideComplete() {
-    if (dotScene_) return dotGuideComplete(dotScene_);
+    // At most one picture scene is held, so asking the held one asks the dot scene first.
+    if (PictureScene* held = heldPictureScene()) return held->isTutorialComplete();
     return GameGuideManager::getInstance()->completed;
 }
 
 void startGuide() {
-    const HeldPictureScene held = heldPictureScene();
-    if (held.tile) held.tile->startGuide();
-    else if (held.dot) dotStartGuide(held.dot);
+    if (PictureScene* held = heldPictureScene()) held->startTutorial();
 }
 
 bool drawFrame() {
-    const HeldPictureScene held = heldPictureScene();
-    if (held.tile) return held.tile->videoFrame();
-    if (held.dot) return dotVideoFrame(held.dot);
+    if (PictureScene* held = heldPictureScene()) return held->drawVideoFrame();
     return true;
 }
 

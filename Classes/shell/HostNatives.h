@@ -17,27 +17,21 @@
 // A native whose scene is not held does nothing; drawFrame then answers true, so that the host
 // stops asking for frames.
 //
-// The dot picture scene (qel::GameDotScene) is not part of this build: it cannot be created, so
-// dotScene_ stays null and initDotMap opens nothing. The dot branches below are where its calls go.
+// The shared natives reach the held scene through one interface that both picture scenes
+// implement (shell/PictureScene.h). The dot picture scene (qel::GameDotScene) is not part of this
+// build: it cannot be created, so dotScene_ stays null and initDotMap opens nothing.
 //
 // Engine thread only.
 #include <string>
 
-class GameMainScene;
 namespace qel {
-class GameDotScene;
-}
 
-namespace qel {
+class PictureScene;
 
 // The picture scene the shared natives act on: the tile picture scene when one is held, else the
-// dot picture scene; at most one of the two is set, both null when neither is held.
-struct HeldPictureScene {
-    GameMainScene* tile = nullptr;
-    GameDotScene* dot = nullptr;
-    explicit operator bool() const { return tile != nullptr || dot != nullptr; }
-};
-HeldPictureScene heldPictureScene();
+// dot picture scene (opening one clears the other's global, so at most one is held); null when
+// neither is held.
+PictureScene* heldPictureScene();
 
 // The completion a capture is given: passes the written PNG's path to the host activity's
 // onPictureComplete (skipped when the method cannot be looked up).

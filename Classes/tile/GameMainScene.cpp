@@ -11,9 +11,6 @@
 #include "engine/nodes/Label.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/render/GLProgram.h"
-#include "engine/render/GLProgramCache.h"
-#include "engine/render/Shaders.h"
 #include "engine/render/TextureCache.h"
 #include "qelCore/base/AssetReader.h"
 #include "qelCore/scene/SceneBootstrap.h"
@@ -31,27 +28,6 @@ const char* kHudForm = "game";
 const char* kHudLayout = "game";
 const char* kPictureHolderControl = "or27";
 const char* kHiddenControl = "or28";
-const char* kPaperProgramName = "qel.tile.paper-mix";
-
-// The coloured tiles' program: the tile's colour where the paper texture is dark, turning to
-// opaque white where the texture's red channel is bright.
-const char* kPaperMixFrag = R"(
-varying lowp vec4 v_color;
-varying mediump vec2 v_texCoord;
-uniform sampler2D u_texture;
-void main() {
-    gl_FragColor = mix(v_color, vec4(1.0, 1.0, 1.0, 1.0), texture2D(u_texture, v_texCoord).r);
-}
-)";
-
-engine::GLProgram* paperMixProgram() {
-    engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
-    if (engine::GLProgram* program = cache->getProgram(kPaperProgramName)) return program;
-    engine::GLProgram* program =
-        engine::GLProgram::createWithSources(engine::shaders::positionTextureColorVert, kPaperMixFrag);
-    cache->addProgram(program, kPaperProgramName);
-    return program;
-}
 
 // A cell text read as a decimal number in the manner of atoi (leading blanks, optional sign,
 // digits up to the first other character, 0 without digits), clamped to the int range instead of
@@ -385,7 +361,7 @@ bool GameMainScene::createLayers_() {
     engine::Texture2D* paper = paperTexture_(qel::TexManager::getInstance()->current);
     if (paper) colouredLayer = engine::SpriteBatchNode::createWithTexture(paper, places);
     if (!baseLayer || !highlightLayer || !colouredLayer) return false;
-    colouredLayer->setGLProgram(paperMixProgram());
+    colouredLayer->setGLProgram(qel::TexManager::paperMixProgram());
     for (engine::SpriteBatchNode* layer : {baseLayer.get(), highlightLayer.get(), colouredLayer.get()}) {
         layer->setContentSize(mapSize);
         layer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));

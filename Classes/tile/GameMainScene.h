@@ -51,6 +51,7 @@
 #include "qelCore/scene/BaseScene.h"
 #include "qelCore/ui/UICustomBase.h"
 #include "shell/FormRegistry.h"
+#include "shell/PictureScene.h"
 #include "tile/ParseFile.h"
 
 namespace engine {
@@ -72,7 +73,7 @@ struct BoosterRunDeleter {
     void operator()(BoosterRun* run) const;
 };
 
-class GameMainScene : public cc::CreateT<GameMainScene, cc::BaseScene> {
+class GameMainScene : public cc::CreateT<GameMainScene, cc::BaseScene>, public qel::PictureScene {
 public:
     // One place of the grid. The sprites belong to their layers; all four are null for a place
     // without a tile, and `numberSprite` is also null for numbers the atlas has no cell for (65
@@ -352,6 +353,14 @@ public:
     // Opens the overlay "guide" and starts the tutorial over this picture (qel::GameGuideManager);
     // an earlier run is dropped. Nothing without a grid or when the overlay cannot be built.
     void startGuide();
+
+    // ---- what the host's natives ask of the held picture scene (shell/PictureScene.h) --------
+    void savePicture() override { saveToXML(); }
+    void capturePicture(const std::string& path, CaptureWritten written) override { captureOld(path, std::move(written)); }
+    bool drawVideoFrame() override { return videoFrame(); }
+    void startTutorial() override { startGuide(); }
+    // The tutorial's `completed` flag (qel::GameGuideManager).
+    bool isTutorialComplete() const override { return guideCompleted_(); }
 
     // ==== picture model =========================================================================
     std::string saveName;

@@ -4,8 +4,6 @@
 //
 // Both images frame the picture the same way (pictureFrame): the file's extent, fitted into the
 // square and centred, so a picture taller than wide is not cut and a wide one sits in the middle.
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -17,11 +15,12 @@
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
+#include "engine/direct/FrameBuffer.h"
+#include "engine/nodes/Capture.h"
 #include "engine/nodes/DrawNode.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "engine/nodes/RenderTexture.h"
 #include "engine/render/GLSupport.h"
-#include "engine/render/Renderer.h"
 #include "engine/storage/FileUtils.h"
 #include "qelCore/base/AssetReader.h"
 #include "qelCore/ui/UIManager.h"
@@ -46,82 +45,22 @@ const char* const kHiddenOnShare[] = {"or3", "bt1", "or1", "or4", "or14"};
 // Squares drawn into the video's picture at a time while it is built.
 const int kSquaresPerPass = 4096;
 
-// ---- completions of captures ------------------------------------------------------------------
-//
-// A capture's file is written at once; its completion waits for the next frame step. It holds
-// only the path and the host's completion, so a scene that is gone by then is never reached, and
-// the completions still waiting when the engine shuts down are delivered by the shut-down itself.
-
-struct PendingCapture {
-    std::string path;
-    GameMainScene::CaptureDone done;
-    bool written = false;
-    bool delivered = false;
-};
-
-std::vector<std::shared_ptr<PendingCapture>>& pendingCaptures() {
-    static std::vector<std::shared_ptr<PendingCapture>> list;
-    return list;
-}
-
-void deliver(const std::shared_ptr<PendingCapture>& capture) {
-    if (capture->delivered) return;
-    capture->delivered = true;
-    auto& list = pendingCaptures();
-    list.erase(std::remove(list.begin(), list.end(), capture), list.end());
-    if (!capture->written) {
-        engine::log("GameMainScene: the capture \"%s\" was not written", capture->path.c_str());
-        return;
-    }
-    if (capture->done) capture->done(capture->path);
-}
-
-void deliverAllPending() {
-    std::vector<std::shared_ptr<PendingCapture>> list;
-    list.swap(pendingCaptures());
-    for (const auto& capture : list) deliver(capture);
-}
-
-// Writes the drawn texture and arranges the completion.
+// Writes the drawn texture; the host's completion follows at the next frame step, only when the
+// file was written. It holds only the path and the completion, so a scene that is gone by then is
+// never reached.
 bool saveCapture(engine::RenderTexture* target, const std::string& path, GameMainScene::CaptureDone done) {
-    static const bool hooked = [] {
-        engine::Director::getInstance()->addPurgeHook(deliverAllPending);
-        return true;
-    }();
-    (void)hooked;
-    auto capture = std::make_shared<PendingCapture>();
-    capture->path = path;
-    capture->done = std::move(done);
-    pendingCaptures().push_back(capture);
-    const bool written = target->saveToFile(path, true, [capture](engine::RenderTexture*, const std::string&, bool ok) {
-        capture->written = ok;
-        deliver(capture);
+    return engine::saveCapture(target, path, [done](const std::string& written, bool ok) {
+        if (!ok) {
+            engine::log("GameMainScene: the capture \"%s\" was not written", written.c_str());
+            return;
+        }
+        if (done) done(written);
     });
-    capture->written = written;
-    return written;
-}
-
-// A render target for a capture, or null when one cannot be made now. Drawing into it is done at
-// once, so it must not be asked for while a frame is being drawn.
-engine::RenderTexture* captureTarget() {
-    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
-    if (renderer && renderer->isInFrame()) {
-        engine::log("GameMainScene: a capture cannot be made while a frame is drawn");
-        return nullptr;
-    }
-    return engine::RenderTexture::create(GameMainScene::kCaptureSide, GameMainScene::kCaptureSide,
-                                         engine::PixelFormat::RGBA8888,
-                                         engine::RenderTexture::DepthStencil::Depth24Stencil8);
 }
 
 // ---- the timelapse --------------------------------------------------------------------------------
 
-// The frame's projection: orthographic 512 x 512 (near -1, far 99) moved by (-256, -256), so the
-// frame spans (0, 0) to (512, 512).
-engine::Mat4 frameProjection() {
-    const float half = GameMainScene::kCaptureSide / 2.0f;
-    return engine::Mat4::orthographic(-half, half, -half, half, -1, 99) * engine::Mat4::translation(-half, -half, 0);
-}
+engine::Mat4 frameProjection() { return engine::direct::frameProjection(float(GameMainScene::kCaptureSide)); }
 
 // Picture space to the frame, before the canvas's own scale.
 engine::Mat4 pictureMatrix(const TileVideoState& video) {
@@ -130,15 +69,7 @@ engine::Mat4 pictureMatrix(const TileVideoState& video) {
 
 // Makes room in the canvas for this many squares, so that no frame grows its list.
 void reserveSquares(CanvasNode& canvas, int squares) {
-    const int64_t wanted = std::min<int64_t>(int64_t(squares) * 6, CanvasNode::kMaxVertices);
-    Texture* pattern = canvas.texture;
-    while (canvas.triangleCapacity < wanted) {
-        const int before = canvas.triangleCount;
-        canvas.drawSolidRect(Vec2(), Vec2(), Color4F());
-        if (canvas.triangleCount == before) break;
-    }
-    canvas.clear();
-    canvas.texture = pattern;
+    canvas.reserveTriangles(int(std::min<int64_t>(int64_t(squares) * 6, CanvasNode::kMaxVertices)));
 }
 
 std::unique_ptr<Texture> loadPaper() {
@@ -219,7 +150,7 @@ PictureFrame GameMainScene::pictureFrame(float side) const {
 
 bool GameMainScene::captureOld(const std::string& path, CaptureDone done) {
     if (!hasGrid() || path.empty()) return false;
-    engine::RenderTexture* target = captureTarget();
+    engine::RenderTexture* target = engine::createCaptureTarget(kCaptureSide);
     if (!target) return false;
     engine::RefPtr<engine::RenderTexture> keep(target);
 
@@ -272,7 +203,7 @@ bool GameMainScene::captureOld(const std::string& path, CaptureDone done) {
 
 bool GameMainScene::captureOldTx(const std::string& path, CaptureDone done) {
     if (!hasGrid() || path.empty()) return false;
-    engine::RenderTexture* target = captureTarget();
+    engine::RenderTexture* target = engine::createCaptureTarget(kCaptureSide);
     if (!target) return false;
     engine::RefPtr<engine::RenderTexture> keep(target);
     engine::RefPtr<engine::DrawNode> node(engine::DrawNode::create());
@@ -312,7 +243,7 @@ void GameMainScene::startVideo() {
     if (!hasGrid() || !engine::gl::hasCurrentContext()) return;
 
     auto video = std::make_unique<TileVideoState>();
-    video->picture = std::make_unique<VideoPicture>(kCaptureSide);
+    video->picture = std::make_unique<engine::direct::CanvasTexture>(kCaptureSide);
     video->canvas = CanvasNode::create(2);
     if (!video->picture->valid() || !video->canvas) {
         engine::log("GameMainScene: the timelapse cannot be drawn on this GL");
@@ -396,8 +327,7 @@ bool GameMainScene::videoFrame() {
     }
 
     TileVideoState& video = *videoState;
-    glClearColor(1, 1, 1, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    engine::direct::clearFrame(Color4F(1, 1, 1, 1));
     const engine::Mat4 projection = frameProjection();
     if (video.nextRecord < records + kFadeFrames + 1) video.picture->draw(projection, video.pictureAlpha);
     if (video.logo && video.logo->alpha > 0) video.logo->draw(projection);

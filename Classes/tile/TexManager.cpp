@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/Shaders.h"
 #include "engine/storage/Settings.h"
 #include "shell/GameDataManager.h"
 #include "tile/GameMainScene.h"
@@ -11,6 +14,18 @@ namespace qel {
 namespace {
 
 const char* kCurrentKey = "_tex_";
+const char* kPaperProgramName = "qel.paper-mix";
+
+// The sprite's colour where the paper texture is dark, turning to opaque white where the
+// texture's red channel is bright.
+const char* kPaperMixFrag = R"(
+varying lowp vec4 v_color;
+varying mediump vec2 v_texCoord;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = mix(v_color, vec4(1.0, 1.0, 1.0, 1.0), texture2D(u_texture, v_texCoord).r);
+}
+)";
 
 struct CatalogueEntry {
     const char* texture;
@@ -52,6 +67,15 @@ uint64_t rotateRight(uint64_t v, unsigned shift) {
 }
 
 }  // namespace
+
+engine::GLProgram* TexManager::paperMixProgram() {
+    engine::GLProgramCache* cache = engine::GLProgramCache::getInstance();
+    if (engine::GLProgram* program = cache->getProgram(kPaperProgramName)) return program;
+    engine::GLProgram* program =
+        engine::GLProgram::createWithSources(engine::shaders::positionTextureColorVert, kPaperMixFrag);
+    cache->addProgram(program, kPaperProgramName);
+    return program;
+}
 
 TexManager::TexManager() { reload(); }
 

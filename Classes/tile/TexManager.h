@@ -19,6 +19,10 @@
 
 #include "qelCore/SingletonT.h"
 
+namespace engine {
+class GLProgram;
+}
+
 namespace qel {
 
 class GameDotScene;
@@ -54,6 +58,12 @@ public:
     void saveData(bool unlock);
     // The texture the dot picture draws with: its own default in place of "tex/def_.png".
     std::string getDotTexture() const;
+
+    // The program both picture scenes draw their paper-textured sprites with (the tile picture's
+    // coloured tiles, the dot picture's dots): the sprite's colour where the paper texture is
+    // dark, opaque white where its red channel is bright. Built once and kept in the engine's
+    // program cache under "qel.paper-mix".
+    static engine::GLProgram* paperMixProgram();
 
     // The settings-store key that marks a texture unlocked.
     static std::string unlockKey(const std::string& texturePath);

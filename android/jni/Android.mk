@@ -15,7 +15,7 @@ ROOT := $(LOCAL_PATH)/../..
 include $(CLEAR_VARS)
 LOCAL_MODULE := game
 
-ENGINE_DIRS := base core actions input render nodes storage net audio platform
+ENGINE_DIRS := base core actions input render direct nodes storage net audio platform
 GAME_DIRS := shell tile dot share find leaderboard room
 
 SOURCES := $(foreach d,$(ENGINE_DIRS),$(wildcard $(ROOT)/engine/$(d)/*.cpp)) \

@@ -8,16 +8,16 @@
 #include <memory>
 #include <vector>
 
+#include "engine/direct/FrameBuffer.h"
 #include "engine/platform/JniBridge.h"
 #include "engine/storage/FileUtils.h"
 #include "shell/TilePictureReport.h"
-#include "tile/OffscreenFrame.h"
 
 namespace {
 
 // The frame buffer of the timelapse frames; made at the first bind, freed by releaseVideoFrame.
-std::unique_ptr<OffscreenFrame>& videoFrame() {
-    static std::unique_ptr<OffscreenFrame> frame;
+std::unique_ptr<engine::direct::FrameBuffer>& videoFrame() {
+    static std::unique_ptr<engine::direct::FrameBuffer> frame;
     return frame;
 }
 
@@ -53,10 +53,10 @@ JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopGame_openTiles(JNIEnv*
 
 JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopGame_bindVideoFrame(JNIEnv*, jclass, jint width,
                                                                            jint height) {
-    std::unique_ptr<OffscreenFrame>& frame = videoFrame();
+    std::unique_ptr<engine::direct::FrameBuffer>& frame = videoFrame();
     if (!frame || frame->width() != width || frame->height() != height) {
         frame.reset();
-        frame = std::make_unique<OffscreenFrame>(width, height);
+        frame = std::make_unique<engine::direct::FrameBuffer>(width, height);
     }
     if (!frame->valid()) return JNI_FALSE;
     frame->bind();
@@ -64,7 +64,7 @@ JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopGame_bindVideoFrame(JNIEn
 }
 
 JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopGame_writeVideoFrame(JNIEnv* env, jclass, jstring path) {
-    std::unique_ptr<OffscreenFrame>& frame = videoFrame();
+    std::unique_ptr<engine::direct::FrameBuffer>& frame = videoFrame();
     if (!frame) return JNI_FALSE;
     frame->unbind();
     const std::string file = engine::jniToUtf8(env, path);  // null: "", nothing written

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+class StencilClip;
+
 class ClippingNode : public Node {
 public:
     static ClippingNode* create();
@@ -43,14 +45,13 @@ protected:
     ~ClippingNode() override;
 
 private:
-    struct StencilState;
     void applyAlphaTest(Node* node);
 
     RefPtr<Node> stencil_;
     float alphaThreshold_ = 1.0f;
     bool inverted_ = false;
     RefPtr<GLProgramState> alphaTestState_;
-    std::unique_ptr<StencilState> stencilState_;  // saved GL stencil state while its commands draw
+    std::unique_ptr<StencilClip> stencilState_;  // saved GL stencil state while its commands draw
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Shapes.h"
 
 namespace engine {
 
@@ -27,18 +28,6 @@ const std::vector<uint16_t>& sequentialIndices() {
 Vec2 perpendicular(Vec2 v) { return Vec2(-v.y, v.x); }
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(clampf(v, 0.0f, 1.0f) * 255.0f)); }
-
-// `segments` points evenly round an ellipse (the circle of `radius` scaled by scaleX, scaleY),
-// the first at `angle` radians; into `out`, which is cleared first.
-void ellipsePoints(std::vector<Vec2>& out, const Vec2& center, float radius, float angle, unsigned segments,
-                   float scaleX, float scaleY) {
-    out.clear();
-    const float step = 2.0f * kPi / static_cast<float>(segments);
-    for (unsigned i = 0; i < segments; ++i) {
-        const float a = angle + step * static_cast<float>(i);
-        out.push_back(center + Vec2(std::cos(a) * radius * scaleX, std::sin(a) * radius * scaleY));
-    }
-}
 
 }  // namespace
 
@@ -75,9 +64,15 @@ void DrawNode::addQuad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& 
 }
 
 void DrawNode::addFan(const Vec2* points, size_t count, Color4B color) {
-    if (!points || count < 3) return;
-    vertices_.reserve(vertices_.size() + (count - 2) * 3);
-    for (size_t i = 1; i + 1 < count; ++i) addTriangle(points[0], points[i], points[i + 1], color);
+    triangles_.clear();
+    shapes::fan(triangles_, points, count);
+    addTriangles(color);
+}
+
+void DrawNode::addTriangles(Color4B color) {
+    vertices_.reserve(vertices_.size() + triangles_.size());
+    for (const Vec2& p : triangles_) vertices_.push_back({Vec3(p.x, p.y, 0), color, Vec2()});
+    if (!triangles_.empty()) tintDirty_ = true;
 }
 
 void DrawNode::addLine(const Vec2& from, const Vec2& to, float width, Color4B color) {
@@ -88,9 +83,9 @@ void DrawNode::addLine(const Vec2& from, const Vec2& to, float width, Color4B co
 }
 
 void DrawNode::drawDot(const Vec2& position, float radius, const Color4F& color) {
-    if (!(radius > 0)) return;
-    const unsigned segments = static_cast<unsigned>(clampf(radius, 16.0f, 128.0f));
-    drawSolidCircle(position, radius, 0, segments, color);
+    triangles_.clear();
+    shapes::dot(triangles_, position, radius);
+    addTriangles(vertexColor(color));
 }
 
 void DrawNode::drawPoint(const Vec2& position, float pointSize, const Color4F& color) {
@@ -124,7 +119,8 @@ void DrawNode::drawPoly(const Vec2* points, size_t count, bool closePolygon, con
 void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigned segments, bool drawLineToCenter,
                           float scaleX, float scaleY, const Color4F& color) {
     if (segments < 2) return;
-    ellipsePoints(scratch_, center, radius, angle, segments, scaleX, scaleY);
+    scratch_.clear();
+    shapes::ellipsePoints(scratch_, center, radius, angle, int(segments), scaleX, scaleY);
     const Color4B c = vertexColor(color);
     for (unsigned i = 0; i < segments; ++i) addLine(scratch_[i], scratch_[(i + 1) % segments], lineWidth_, c);
     if (drawLineToCenter) addLine(center, scratch_[0], lineWidth_, c);
@@ -138,7 +134,8 @@ void DrawNode::drawCircle(const Vec2& center, float radius, float angle, unsigne
 void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, unsigned segments, float scaleX,
                                float scaleY, const Color4F& color) {
     if (segments < 3) return;
-    ellipsePoints(scratch_, center, radius, angle, segments, scaleX, scaleY);
+    scratch_.clear();
+    shapes::ellipsePoints(scratch_, center, radius, angle, int(segments), scaleX, scaleY);
     addFan(scratch_.data(), scratch_.size(), vertexColor(color));
 }
 
@@ -148,29 +145,9 @@ void DrawNode::drawSolidCircle(const Vec2& center, float radius, float angle, un
 }
 
 void DrawNode::drawSegment(const Vec2& from, const Vec2& to, float radius, const Color4F& color) {
-    if (!(radius > 0)) return;
-    const Vec2 d = (to - from).normalized();
-    if (d == Vec2()) {
-        drawDot(from, radius, color);
-        return;
-    }
-    const Color4B c = vertexColor(color);
-    const Vec2 n = perpendicular(d) * radius;
-    addQuad(from + n, from - n, to - n, to + n, c);
-    // Half discs on both ends, turning from one side of the band to the other.
-    constexpr int kCapSegments = 8;
-    const float base = std::atan2(n.y, n.x);
-    for (int end = 0; end < 2; ++end) {
-        const Vec2 centre = end == 0 ? to : from;
-        const float start = end == 0 ? base - kPi : base;  // `to` caps the -n..d..+n side
-        Vec2 prev = centre + Vec2(std::cos(start), std::sin(start)) * radius;
-        for (int i = 1; i <= kCapSegments; ++i) {
-            const float a = start + kPi * static_cast<float>(i) / kCapSegments;
-            const Vec2 p = centre + Vec2(std::cos(a), std::sin(a)) * radius;
-            addTriangle(centre, prev, p, c);
-            prev = p;
-        }
-    }
+    triangles_.clear();
+    shapes::segment(triangles_, from, to, radius);
+    addTriangles(vertexColor(color));
 }
 
 void DrawNode::drawPolygon(const Vec2* points, size_t count, const Color4F& fillColor, float borderWidth,
@@ -178,27 +155,9 @@ void DrawNode::drawPolygon(const Vec2* points, size_t count, const Color4F& fill
     if (!points || count < 3) return;
     addFan(points, count, vertexColor(fillColor));
     if (!(borderWidth > 0) || !(borderColor.a > 0)) return;
-
-    // Corner offsets: the two edge normals' sum over (1 + their dot product) gives the mitre, so
-    // every edge's band keeps half the border width on each side of the outline. Very sharp
-    // corners are limited instead of shooting out.
-    const float half = borderWidth * 0.5f;
-    scratch_.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const Vec2& prev = points[(i + count - 1) % count];
-        const Vec2& here = points[i];
-        const Vec2& next = points[(i + 1) % count];
-        const Vec2 n1 = perpendicular(here - prev).normalized();
-        const Vec2 n2 = perpendicular(next - here).normalized();
-        const float denominator = std::max(1.0f + n1.dot(n2), 0.25f);
-        scratch_[i] = (n1 + n2) * (half / denominator);
-    }
-    const Color4B c = vertexColor(borderColor);
-    vertices_.reserve(vertices_.size() + count * 6);
-    for (size_t i = 0; i < count; ++i) {
-        const size_t j = (i + 1) % count;
-        addQuad(points[i] - scratch_[i], points[i] + scratch_[i], points[j] + scratch_[j], points[j] - scratch_[j], c);
-    }
+    triangles_.clear();
+    shapes::border(triangles_, points, count, borderWidth);
+    addTriangles(vertexColor(borderColor));
 }
 
 void DrawNode::drawSolidPoly(const Vec2* points, size_t count, const Color4F& color) {

@@ -9,8 +9,9 @@
 // Everything becomes triangles with straight colours given as Color4F (0..1); the node stores
 // them premultiplied, the engine's vertex colour convention. Lines are quads as wide as the line
 // width; polygons are filled as a fan from their first point (right for convex and star-shaped
-// polygons such as sectors drawn from their centre). A polygon border is a band of the border
-// width centred on the outline, with mitred corners.
+// polygons such as sectors drawn from their centre). Dots, segments and polygon borders follow
+// the shape rules of engine/render/Shapes.h, shared with engine::direct::Canvas: round segment
+// ends, and a border reaching the border width to both sides of the outline, mitred.
 //
 // The shapes draw in one triangle command per 65535 vertices (all shapes of a usual node in one)
 // with the node's displayed colour and opacity multiplied in. clear() and redrawing allocate
@@ -84,12 +85,14 @@ protected:
     void addTriangle(const Vec2& a, const Vec2& b, const Vec2& c, Color4B color);
     void addQuad(const Vec2& a, const Vec2& b, const Vec2& c, const Vec2& d, Color4B color);
     void addFan(const Vec2* points, size_t count, Color4B color);
+    void addTriangles(Color4B color);  // the points in triangles_, three a triangle
     void addLine(const Vec2& from, const Vec2& to, float width, Color4B color);
     static Color4B vertexColor(const Color4F& color);
 
     std::vector<TexturedVertex> vertices_;
     std::vector<TexturedVertex> tinted_;  // vertices_ with the node's colour, when it is not white
-    std::vector<Vec2> scratch_;           // points of circles and borders, reused
+    std::vector<Vec2> scratch_;           // points of circles, reused
+    std::vector<Vec2> triangles_;         // triangles of the shape being added, reused
     RefPtr<GLProgramState> programState_;
     BlendFunc blend_ = BlendFunc::premultiplied();
     float lineWidth_ = 1.0f;

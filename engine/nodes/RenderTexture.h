@@ -17,6 +17,7 @@
 // texture coordinates v = 0 at its top shows it upside down. The render texture's own sprite is
 // flipped and shows it upright; saved files and images are upright too.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/base/Ref.h"
@@ -28,6 +29,9 @@ namespace engine {
 class Image;
 class Renderer;
 class Sprite;
+namespace direct {
+class FrameBuffer;
+}
 
 class RenderTexture : public Node {
 public:
@@ -83,9 +87,7 @@ private:
 
     RefPtr<Texture2D> texture_;
     RefPtr<Sprite> sprite_;
-    unsigned framebuffer_ = 0;
-    unsigned depthStencil_[2] = {0, 0};  // one packed buffer, or depth and stencil
-    bool hasDepthStencil_ = false;
+    std::unique_ptr<direct::FrameBuffer> frame_;  // draws into texture_
     Renderer* renderer_ = nullptr;
 };
 

@@ -1,7 +1,5 @@
 #include "engine/nodes/SpriteBatchNode.h"
 
-#include <GLES2/gl2.h>
-
 #include <algorithm>
 
 #include "engine/render/GLProgramCache.h"
@@ -171,11 +169,11 @@ bool SpriteBatchNode::ensureBuffer() {
     if (!gl::hasCurrentContext()) return false;
     GLStateCache& cache = GLStateCache::instance();
     uint32_t needed = uint32_t(std::max(capacity_, sprites_.size()));
-    if (buffer_ == 0) glGenBuffers(1, &buffer_);
+    if (buffer_ == 0) buffer_ = gl::genBuffer();
     if (buffer_ == 0) return false;
     if (bufferCapacity_ < needed) {
         cache.bindArrayBuffer(buffer_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(size_t(needed) * sizeof(Vertex) * 4), nullptr, GL_DYNAMIC_DRAW);
+        gl::arrayBufferData(size_t(needed) * sizeof(Vertex) * 4, nullptr, true);
         bufferCapacity_ = needed;
         allDirty_ = true;
     }
@@ -244,8 +242,7 @@ void SpriteBatchNode::uploadRange(uint32_t first, uint32_t count) {
             sprite.flags_ = uint8_t(sprite.flags_ & ~BatchSprite::kDirty);
             writeQuad(sprite, &scratch_[size_t(i) * 4]);
         }
-        glBufferSubData(GL_ARRAY_BUFFER, GLintptr(size_t(first) * sizeof(Vertex) * 4),
-                        GLsizeiptr(size_t(piece) * sizeof(Vertex) * 4), scratch_.data());
+        gl::arrayBufferSubData(size_t(first) * sizeof(Vertex) * 4, size_t(piece) * sizeof(Vertex) * 4, scratch_.data());
         lastUploadedQuads_ += piece;
         first += piece;
         count -= piece;

@@ -3,8 +3,6 @@
 // phone the host's GL view owns the surface.
 #include <jni.h>
 
-#include <GLES2/gl2.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -14,6 +12,7 @@
 #include "engine/core/GLView.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
+#include "engine/direct/FrameBuffer.h"
 #include "engine/platform/HostGlue.h"
 #include "engine/platform/JniBridge.h"
 #include "engine/render/EglContext.h"
@@ -179,9 +178,8 @@ JNIEXPORT jint JNICALL Java_org_qel_desktop_DesktopEngine_readPixel(JNIEnv*, jcl
     if (!current || !current->makeCurrent()) return 0;
     const engine::Size px = current->pixelSize();
     if (x < 0 || y < 0 || x >= static_cast<int>(px.width) || y >= static_cast<int>(px.height)) return 0;
-    unsigned char rgba[4] = {};
-    glReadPixels(x, static_cast<GLint>(px.height) - 1 - y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-    const unsigned value = (unsigned(rgba[3]) << 24) | (unsigned(rgba[0]) << 16) | (unsigned(rgba[1]) << 8) | rgba[2];
+    const engine::Color4B c = engine::direct::readPixel(x, static_cast<int>(px.height) - 1 - y);
+    const unsigned value = (unsigned(c.a) << 24) | (unsigned(c.r) << 16) | (unsigned(c.g) << 8) | c.b;
     return static_cast<jint>(value);
 }
 

@@ -66,6 +66,23 @@ bool supportsVertexArrayObjects() { return caps().vertexArrays; }
 bool supportsPackedDepthStencil() { return caps().packedDepthStencil; }
 int maxTextureSize() { return caps().maxTextureSize; }
 
+unsigned genBuffer() {
+    if (!hasCurrentContext()) return 0;
+    GLuint buffer = 0;
+    glGenBuffers(1, &buffer);
+    return buffer;
+}
+
+void arrayBufferData(size_t bytes, const void* data, bool dynamic) {
+    if (!hasCurrentContext()) return;
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, dynamic ? GL_DYNAMIC_DRAW : GL_STREAM_DRAW);
+}
+
+void arrayBufferSubData(size_t offset, size_t bytes, const void* data) {
+    if (!hasCurrentContext()) return;
+    glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), data);
+}
+
 void genVertexArrays(int count, unsigned* arrays) {
     const Capabilities& c = caps();
     if (c.vertexArrays) {

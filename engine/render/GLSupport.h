@@ -3,6 +3,8 @@
 // Everything here is safe to call without a current context: queries then answer false / 0 and
 // the entry points do nothing. Capabilities are read once per context and remembered.
 
+#include <cstddef>
+
 namespace engine {
 namespace gl {
 
@@ -19,6 +21,13 @@ bool supportsPackedDepthStencil();
 // Texture side limit of the context (0 without a context).
 int maxTextureSize();
 
+// A new GL buffer object (0 without a context or when GL gives none).
+unsigned genBuffer();
+// Storage of `bytes` for the array buffer bound now (GLStateCache::bindArrayBuffer), holding
+// `data` or undefined contents for null; `dynamic` asks for DYNAMIC_DRAW usage, else STREAM_DRAW.
+void arrayBufferData(size_t bytes, const void* data, bool dynamic);
+// Replaces `bytes` at `offset` of the array buffer bound now.
+void arrayBufferSubData(size_t offset, size_t bytes, const void* data);
 void genVertexArrays(int count, unsigned* arrays);
 void bindVertexArray(unsigned array);
 void deleteVertexArrays(int count, const unsigned* arrays);

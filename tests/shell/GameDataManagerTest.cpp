@@ -97,6 +97,11 @@ TEST_F(GameDataTest, WeekScoreAddsUpAndLastWeeksEntryGoesAtStart) {
     EXPECT_FALSE(settings->hasValueForKey(lastWeek));
     EXPECT_EQ(data->getWeekScore(), 750);
     EXPECT_EQ(settings->getIntegerForKey("_All_", 0), 9000);
+
+    // The leaderboard sets the total, lower or higher, and later scores add to what it set.
+    data->updateWeekScore(120);
+    data->setWeekScore_(30);
+    EXPECT_EQ(settings->getIntegerForKey("_week_" + currentWeekKey(0), 0), 150);
 }
 
 TEST_F(GameDataTest, DestroyedObjectsClearOnlyPointersThatStillPointToThem) {

@@ -61,6 +61,55 @@ const std::string* HttpTestRequest::header(const std::string& lowerName) const {
     return nullptr;
 }
 
+std::string HttpTestRequest::path() const { return target.substr(0, target.find('?')); }
+
+std::vector<std::pair<std::string, std::string>> HttpTestRequest::query() const {
+    const size_t mark = target.find('?');
+    return mark == std::string::npos ? std::vector<std::pair<std::string, std::string>>{} : decodeFormPairs(target.substr(mark + 1));
+}
+
+std::vector<std::pair<std::string, std::string>> HttpTestRequest::form() const { return decodeFormPairs(body); }
+
+std::string formDecode(const std::string& text) {
+    auto hex = [](char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] == '%' && i + 2 < text.size() && hex(text[i + 1]) >= 0 && hex(text[i + 2]) >= 0) {
+            out += static_cast<char>(hex(text[i + 1]) * 16 + hex(text[i + 2]));
+            i += 2;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::vector<std::pair<std::string, std::string>> decodeFormPairs(const std::string& text) {
+    std::vector<std::pair<std::string, std::string>> pairs;
+    if (text.empty()) return pairs;
+    size_t start = 0;
+    for (;;) {
+        const size_t end = std::min(text.find('&', start), text.size());
+        const std::string piece = text.substr(start, end - start);
+        const size_t eq = piece.find('=');
+        if (eq == std::string::npos) {
+            pairs.emplace_back(formDecode(piece), "");
+        } else {
+            pairs.emplace_back(formDecode(piece.substr(0, eq)), formDecode(piece.substr(eq + 1)));
+        }
+        if (end == text.size()) break;
+        start = end + 1;
+    }
+    return pairs;
+}
+
 HttpTestServer::HttpTestServer(Handler handler) : handler_(std::move(handler)) {
     listenFd_ = bindLoopback(port_, true);
     acceptThread_ = std::thread([this] { acceptLoop(); });

@@ -24,7 +24,17 @@ struct HttpTestRequest {
     std::vector<std::pair<std::string, std::string>> headers;  // names lower-cased, in order
     std::string body;
     const std::string* header(const std::string& lowerName) const;
+    // The target up to the query, and the query's and the body's name=value pairs, decoded as a
+    // form decoder does (percent escapes, '+' as a space), in order.
+    std::string path() const;
+    std::vector<std::pair<std::string, std::string>> query() const;
+    std::vector<std::pair<std::string, std::string>> form() const;
 };
+
+// "a%20b+c" -> "a b c"; a '%' without two hex digits stays as it is.
+std::string formDecode(const std::string& text);
+// "a=1&b=x%26y" -> {{"a", "1"}, {"b", "x&y"}}; a pair without '=' has an empty value.
+std::vector<std::pair<std::string, std::string>> decodeFormPairs(const std::string& text);
 
 struct HttpTestReply {
     int status = 200;

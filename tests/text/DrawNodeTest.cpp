@@ -99,13 +99,14 @@ TEST(DrawNode, PolygonWithBorderFillsInsideAndBandsTheOutline) {
     node->drawPolygon(tri, 3, Color4F(0, 0, 0, 0), 0, kRed);
     drawFrame(node);
     const Frame f = readFrame();
+    // The border reaches its width (4) to both sides of the outline at y = 30.
     EXPECT_PIXEL(f, 70, 60, 0, 0, 255);     // inside
-    EXPECT_PIXEL(f, 70, 31, 255, 0, 0);     // border, inner half
-    EXPECT_PIXEL(f, 70, 28, 255, 0, 0);     // border, outer half
-    EXPECT_PIXEL(f, 70, 27, 0, 0, 0);       // past the border
-    EXPECT_PIXEL(f, 39, 89, 255, 0, 0);     // near a corner
-    EXPECT_PIXEL(f, 101, 91, 255, 0, 0);    // mitred corner reaches diagonally
-    EXPECT_PIXEL(f, 70, 33, 0, 0, 255);
+    EXPECT_PIXEL(f, 70, 33, 255, 0, 0);     // border, inner side
+    EXPECT_PIXEL(f, 70, 26, 255, 0, 0);     // border, outer side
+    EXPECT_PIXEL(f, 70, 25, 0, 0, 0);       // past the border
+    EXPECT_PIXEL(f, 37, 91, 255, 0, 0);     // near a corner
+    EXPECT_PIXEL(f, 103, 93, 255, 0, 0);    // mitred corner reaches diagonally
+    EXPECT_PIXEL(f, 70, 35, 0, 0, 255);
     EXPECT_PIXEL(f, 185, 50, 0, 0, 0);      // transparent fill shows nothing
     EXPECT_EQ(node->getVertices().size(), size_t(2 * 3 + 4 * 6 + 1 * 3));
 }

@@ -17,7 +17,7 @@
 #include "support/GLTestSupport.h"
 #include "support/TempDir.h"
 #include "tile/GameMainScene.h"
-#include "tile/OffscreenFrame.h"
+#include "engine/direct/FrameBuffer.h"
 #include "tile/TileVideo.h"
 
 using capturetest::kCell;
@@ -30,11 +30,11 @@ namespace {
 constexpr int kRedGrey = 53, kYellowGrey = 237, kGreenGrey = 183, kBlueGrey = 17;
 
 struct Timelapse : capturetest::CaptureTest {
-    std::unique_ptr<OffscreenFrame> frame;
+    std::unique_ptr<engine::direct::FrameBuffer> frame;
 
     void SetUp() override {
         CaptureTest::SetUp();
-        frame = std::make_unique<OffscreenFrame>(512, 512);
+        frame = std::make_unique<engine::direct::FrameBuffer>(512, 512);
         ASSERT_TRUE(frame->valid());
     }
     void TearDown() override {

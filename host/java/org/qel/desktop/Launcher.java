@@ -39,10 +39,11 @@ import org.qel.host.HostRecorder;
  * <pre>
  *   java -cp host.jar org.qel.desktop.Launcher path/to/libgame.so [picture.txt] [--no-picture]
  *        [--headless] [--frames N] [--size WxH] [--assets DIR] [--writable DIR] [--output DIR]
- *        [--language CODE] [mode options]
+ *        [--language CODE] [--leaderboard URL] [mode options]
  *
  * The assets are the checked-in folder (--assets, default "assets") and the folder the build
  * makes beside the library ("assets" next to libgame.so), which is searched first.
+ * --leaderboard points the game's leaderboard at a server (an http:// or https:// origin).
  * </pre>
  */
 public final class Launcher {
@@ -77,6 +78,8 @@ public final class Launcher {
         public String language = Locale.getDefault().getLanguage();
         /** The mode to play: the one an option chose, else the tile picture. */
         public Mode mode;
+        /** The leaderboard server (an http:// or https:// origin); null: none set by the host. */
+        public String leaderboard;
 
         public static Options parse(String[] args) {
             Options o = new Options();
@@ -106,6 +109,7 @@ public final class Launcher {
                     case "--writable": o.writable = value(args, ++i, a); break;
                     case "--output": o.output = value(args, ++i, a); break;
                     case "--language": o.language = value(args, ++i, a); break;
+                    case "--leaderboard": o.leaderboard = serverUrl(value(args, ++i, a), a); break;
                     default:
                         if (a.startsWith("--") || o.picture != null) throw new IllegalArgumentException("unknown argument " + a);
                         if (o.library == null) o.library = a; else o.picture = a;
@@ -129,6 +133,14 @@ public final class Launcher {
         public static String value(String[] args, int i, String option) {
             if (i >= args.length) throw new IllegalArgumentException(option + " needs a value");
             return args[i];
+        }
+
+        /** An http:// or https:// URL with a host, or a message naming the option. */
+        public static String serverUrl(String text, String option) {
+            String lower = text.toLowerCase(Locale.ROOT);
+            String rest = lower.startsWith("http://") ? text.substring(7) : lower.startsWith("https://") ? text.substring(8) : null;
+            if (rest != null && !rest.isEmpty() && !rest.startsWith("/")) return text;
+            throw new IllegalArgumentException(option + " takes an http:// or https:// URL, not " + text);
         }
 
         /** A positive whole number up to 100,000, or a message naming the option. */
@@ -174,6 +186,8 @@ public final class Launcher {
         public String timelapse;
         /** The mode that ran; its own lines are printed after the engine's. */
         public Mode played;
+        /** The leaderboard server the game used ("" for none). */
+        public String leaderboard;
 
         /** The application launched, the picture asked for opened, and the mode did what it set out to. */
         public boolean ok() {
@@ -204,6 +218,7 @@ public final class Launcher {
                     for (Map.Entry<String, String> e : played.lines().entrySet()) line(sb, e.getKey(), e.getValue());
                 }
                 if (centrePixel != null) line(sb, "centre pixel", String.format("#%08X", centrePixel));
+                if (leaderboard != null) line(sb, "leaderboard", leaderboard.isEmpty() ? "no server (--leaderboard URL sets one)" : leaderboard);
                 line(sb, "writable", state.get("writable"));
             }
             line(sb, "host calls", hostCalls == null || hostCalls.isEmpty() ? "none" : String.valueOf(hostCalls.size()));
@@ -261,7 +276,8 @@ public final class Launcher {
         } catch (IllegalArgumentException e) {
             System.err.println("desktop host: " + e.getMessage());
             StringBuilder usage = new StringBuilder("usage: Launcher <libgame.so> [picture.txt] [--no-picture] [--headless]"
-                    + " [--frames N] [--size WxH] [--assets DIR] [--writable DIR] [--output DIR] [--language CODE]");
+                    + " [--frames N] [--size WxH] [--assets DIR] [--writable DIR] [--output DIR] [--language CODE]"
+                    + " [--leaderboard URL]");
             for (Mode m : modes()) {
                 if (!m.usage().isEmpty()) usage.append(' ').append(m.usage());
             }
@@ -324,6 +340,8 @@ public final class Launcher {
         // The data files, fonts and images the build makes lie beside the library.
         File builtAssets = new File(library.getAbsoluteFile().getParentFile(), "assets");
         if (builtAssets.isDirectory()) DesktopGame.addAssetsSearchPath(builtAssets.getPath());
+        // Stored in the writable directory's settings; cleared without the option.
+        DesktopLeaderboard.setServer(o.leaderboard);
         Report report = new Report();
         report.library = library.getPath();
         Mode mode = o.mode != null ? o.mode : modes().get(0);
@@ -367,6 +385,7 @@ public final class Launcher {
                 mode.finish(run);
                 report.wallSeconds = (System.nanoTime() - start) / 1e9;
                 report.state = parseState(DesktopEngine.engineState());
+                report.leaderboard = DesktopLeaderboard.server();
             }
         } finally {
             report.hostCalls = HostRecorder.calls();

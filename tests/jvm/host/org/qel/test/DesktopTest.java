@@ -1,6 +1,7 @@
 package org.qel.test;
 
 import java.nio.file.Files;
+import java.nio.file.Path;
 import java.util.ArrayList;
 import java.util.Arrays;
 import java.util.List;
@@ -60,6 +61,8 @@ public final class DesktopTest {
             String[][] bad = {
                 {}, {"--headless"}, {"lib.so", "--frames"}, {"lib.so", "--frames", "0"}, {"lib.so", "--frames", "x"},
                 {"lib.so", "--size", "100"}, {"lib.so", "--size", "0x10"}, {"lib.so", "--what"}, {"a.so", "b.txt", "c.txt"},
+                {"lib.so", "--leaderboard"}, {"lib.so", "--leaderboard", "ftp://127.0.0.1"}, {"lib.so", "--leaderboard", "http://"},
+                {"lib.so", "--leaderboard", "127.0.0.1:8080"}, {"lib.so", "--leaderboard", "https:///index"},
             };
             for (String[] b : bad) {
                 boolean refused = false;
@@ -70,6 +73,26 @@ public final class DesktopTest {
                 }
                 Check.isTrue(refused, "refused: " + Arrays.toString(b));
             }
+        });
+
+        Check.run("--leaderboard points the game at a server for that run only", () -> {
+            Path writable = Files.createTempDirectory("desktop-leaderboard");
+            String[] base = {library, "--no-picture", "--headless", "--frames", "1", "--size", "720x1280",
+                             "--writable", writable.toString()};
+            String[] withServer = Arrays.copyOf(base, base.length + 2);
+            withServer[base.length] = "--leaderboard";
+            withServer[base.length + 1] = "HTTP://127.0.0.1:9/";
+            Launcher.Options o = Launcher.Options.parse(withServer);
+            Check.equal("HTTP://127.0.0.1:9/", o.leaderboard, "option");
+            Launcher.Report r = Launcher.run(o);
+            Check.isTrue(r.ok(), "launched");
+            Check.equal("HTTP://127.0.0.1:9", r.leaderboard, "the server the game uses");
+            Check.isTrue(r.toString().contains("leaderboard   HTTP://127.0.0.1:9"), "reported: " + r);
+            Check.isTrue(Files.readString(writable.resolve("UserDefault.json")).contains("HTTP://127.0.0.1:9/"),
+                         "kept in the settings store");
+            r = Launcher.run(Launcher.Options.parse(base));
+            Check.equal("", r.leaderboard, "a run without the option has none");
+            Check.isTrue(r.toString().contains("leaderboard   no server"), "reported: " + r);
         });
 
         Check.run("one finger", () -> {
