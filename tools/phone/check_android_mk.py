@@ -10,8 +10,9 @@ target gamelib, libgame.so). The check reads Android.mk with GNU make as ndk-bui
   - a source CMake compiles into libgame.so is not compiled by Android.mk's module "game", unless
     it is desktop-only (DESKTOP_ONLY below), or Android.mk compiles a source CMake does not
     (a desktop-only file, or one that is gone);
-  - a library CMake links into libgame.so has no module (LOCAL_STATIC_LIBRARIES,
-    LOCAL_SHARED_LIBRARIES, imported with import-module) or system library (LOCAL_LDLIBS) there;
+  - a library CMake links into libgame.so (but the desktop window's GLFW) has no module
+    (LOCAL_STATIC_LIBRARIES, LOCAL_SHARED_LIBRARIES, imported with import-module) or system
+    library (LOCAL_LDLIBS) there;
   - an include folder of this repository, or a definition, that CMake compiles libgame.so's
     sources with is missing from LOCAL_C_INCLUDES or LOCAL_CFLAGS / LOCAL_CPPFLAGS.
 
@@ -41,8 +42,9 @@ DESKTOP_ONLY = [
     "engine/platform/Glfw*.cpp",
     "engine/render/EglContext.cpp",
 ]
-# Definitions only the desktop builds make (the GLFW window library's).
+# Definitions and libraries only the desktop's window library (engine/platform/Glfw*.cpp) brings.
 DESKTOP_ONLY_DEFINES = {"ENGINE_HAS_WINDOW"}
+DESKTOP_ONLY_LIBRARIES = {"glfw"}
 
 # Libraries the phone's C library (bionic) contains: nothing to link for them there.
 BIONIC = {"c", "m", "dl", "rt", "pthread"}
@@ -255,7 +257,7 @@ def main():
     modules = set(module.get("LOCAL_STATIC_LIBRARIES", []) + module.get("LOCAL_WHOLE_STATIC_LIBRARIES", [])
                   + module.get("LOCAL_SHARED_LIBRARIES", []))
     system = {f[2:] for f in module.get("LOCAL_LDLIBS", []) if f.startswith("-l")}
-    unlinked = sorted(lib for lib in cmake_libraries if lib not in modules | system | BIONIC)
+    unlinked = sorted(lib for lib in cmake_libraries - DESKTOP_ONLY_LIBRARIES if lib not in modules | system | BIONIC)
     if unlinked:
         problems.append(
             f"{mk} links no module for these libraries, which CMake links into libgame.so: "
@@ -281,7 +283,7 @@ def main():
         print("\n\n".join(problems))
         return 1
     print(f"{mk} builds what CMake builds into libgame.so: {len(ndk_sources)} sources, "
-          f"libraries {' '.join(sorted(cmake_libraries))}; desktop-only left out: "
+          f"libraries {' '.join(sorted(cmake_libraries - DESKTOP_ONLY_LIBRARIES))}; desktop-only left out: "
           f"{len(cmake_sources) - len(phone_sources)} sources.")
     return 0
 
