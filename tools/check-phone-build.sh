@@ -60,7 +60,7 @@ for c in "${checks[@]}"; do
     ln -sfn ../build-clang/assets build-arm64/assets
     # Emulated, the suites run several times slower: each runs as shares spread over the cores.
     cmake -S . -B build-arm64 "${common[@]}" -DCMAKE_TOOLCHAIN_FILE=tools/phone/aarch64-linux-gnu.cmake \
-      -DBUILD_ASSETS=OFF -DTEST_SHARDS=6 > build-arm64/configure.log 2>&1 \
+      -DBUILD_ASSETS=OFF -DTEST_SHARDS=4 > build-arm64/configure.log 2>&1 \
       || { cat build-arm64/configure.log; exit 1; }
     cmake --build build-arm64 -j "$jobs" --target gamelib cpp_tests
     readelf -h build-arm64/libgame.so | grep -q "AArch64" || { echo "build-arm64/libgame.so is not an arm64 library" >&2; exit 1; }
