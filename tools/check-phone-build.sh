@@ -63,7 +63,8 @@ for c in "${checks[@]}"; do
       -DBUILD_ASSETS=OFF -DTEST_SHARDS=4 > build-arm64/configure.log 2>&1 \
       || { cat build-arm64/configure.log; exit 1; }
     cmake --build build-arm64 -j "$jobs" --target gamelib cpp_tests
-    readelf -h build-arm64/libgame.so | grep -q "AArch64" || { echo "build-arm64/libgame.so is not an arm64 library" >&2; exit 1; }
+    readelf -h build-arm64/libgame.so | grep -q "AArch64" \
+      || { echo "build-arm64/libgame.so is not an arm64 library" >&2; exit 1; }
     ctest --test-dir build-arm64 --output-on-failure -j "$jobs" -L cpp
     ;;
   esac

@@ -257,7 +257,8 @@ def main():
     modules = set(module.get("LOCAL_STATIC_LIBRARIES", []) + module.get("LOCAL_WHOLE_STATIC_LIBRARIES", [])
                   + module.get("LOCAL_SHARED_LIBRARIES", []))
     system = {f[2:] for f in module.get("LOCAL_LDLIBS", []) if f.startswith("-l")}
-    unlinked = sorted(lib for lib in cmake_libraries - DESKTOP_ONLY_LIBRARIES if lib not in modules | system | BIONIC)
+    linked = modules | system | BIONIC
+    unlinked = sorted(lib for lib in cmake_libraries - DESKTOP_ONLY_LIBRARIES if lib not in linked)
     if unlinked:
         problems.append(
             f"{mk} links no module for these libraries, which CMake links into libgame.so: "
