@@ -15,6 +15,13 @@ if gles=$(grep -rlE '^\s*#\s*include\s*[<"]GLES[0-9]*/' engine Classes android |
   echo "$gles" >&2
   exit 1
 fi
+# The picture scenes reach the screens shown over them (share, leaderboard, find) only through the
+# seams the install call fills (Classes/shell/GameInstall.cpp), never by including their folders.
+if seams=$(grep -rlE '^\s*#\s*include\s*"(share|leaderboard|find)/' Classes/tile Classes/dot); then
+  echo "picture scene sources including the share, leaderboard or find folders:" >&2
+  echo "$seams" >&2
+  exit 1
+fi
 
 cmake -S . -B build-asan -G Ninja -DSANITIZE=ON -DBUILD_BENCH=OFF -DBUILD_JVM=OFF -DENGINE_WINDOW=OFF
 cmake --build build-asan -j "$jobs"

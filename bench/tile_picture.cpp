@@ -1,4 +1,5 @@
-// The tile picture scene with pictures of 100 x 100 and 500 x 500 cells (generated, 24 colours):
+// The tile picture scene with pictures of 100 x 100 and 500 x 500 cells (generated, 24 colours),
+// and the opening of the largest picture the reader takes, 1491 x 1491:
 //
 //   BM_OpenPicture        GameMainScene::initTileMap on a fresh scene: reading the file, the
 //                         palette, the number atlas, the grid and the four layers. Counters: the
@@ -33,17 +34,21 @@ using bench::releaseScenes;
 namespace {
 
 struct Environment : bench::GameEnvironment {
-    std::string pictures[2];  // 100, 500
+    static constexpr int kSides[3] = {100, 500, 1491};  // 1491: the largest picture the reader takes
+    std::string pictures[3];
 
     Environment() : GameEnvironment("tile_bench", 360, 640) {
         if (!context || dir.empty()) return;
-        const int sides[2] = {100, 500};
         // Bands of 24 colours with a few holes, so every colour has thousands of tiles on the
         // large picture and some places are empty.
-        for (int i = 0; i < 2; ++i)
-            pictures[i] = write("picture" + std::to_string(sides[i]) + ".txt", bench::bandedPicture(sides[i], true));
+        for (int i = 0; i < 3; ++i)
+            pictures[i] = write("picture" + std::to_string(kSides[i]) + ".txt", bench::bandedPicture(kSides[i], true));
     }
-    const std::string& picture(int side) const { return pictures[side == 100 ? 0 : 1]; }
+    const std::string& picture(int side) const {
+        for (int i = 0; i < 3; ++i)
+            if (kSides[i] == side) return pictures[i];
+        return pictures[0];
+    }
 };
 
 Environment& environment() {
@@ -99,6 +104,7 @@ void BM_OpenPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenPicture)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenPicture)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPicture)->Arg(1491)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_SteadyFrameQueue(benchmark::State& state) {
     Environment& e = environment();

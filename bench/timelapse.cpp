@@ -14,32 +14,14 @@
 //                           layer drawn into a 512 x 512 texture, read back and written as PNG.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
 
-#include <atomic>
 #include <memory>
-#include <new>
 #include <string>
 
 #include "support/BenchSupport.h"
 #include "tile/GameMainScene.h"
 #include "engine/direct/FrameBuffer.h"
 #include "tile/TileVideo.h"
-
-// Every operator new of the program is counted (GL drivers allocate with malloc, not counted).
-// GCC cannot see that these replace the global pair, hence its mismatch warning.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-static std::atomic<size_t> allocations{0};
-void* operator new(size_t size) {
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](size_t size) { return operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, size_t) noexcept { std::free(p); }
-void operator delete[](void* p, size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -124,9 +106,9 @@ void BM_TimelapseFrame(benchmark::State& state) {
             video->nextRecord = 0;  // build again over the same picture: every frame a building one
             state.ResumeTiming();
         }
-        const size_t before = allocations.load(std::memory_order_relaxed);
+        const size_t before = bench::allocationCount();
         e.pull();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += bench::allocationCount() - before;
         ++frames;
     }
     state.counters["records_per_frame"] = video->recordsPerFrame;
@@ -147,9 +129,9 @@ void BM_TimelapseFadeFrame(benchmark::State& state) {
     size_t frames = 0, allocated = 0;
     for (auto _ : state) {
         video->nextRecord = records + 9;  // the tenth fading frame, again and again
-        const size_t before = allocations.load(std::memory_order_relaxed);
+        const size_t before = bench::allocationCount();
         e.pull();
-        allocated += allocations.load(std::memory_order_relaxed) - before;
+        allocated += bench::allocationCount() - before;
         ++frames;
     }
     state.counters["allocs_per_frame"] = double(allocated) / double(frames ? frames : 1);
@@ -175,15 +157,7 @@ void BM_Capture(benchmark::State& state) {
     Environment& e = environment();
     if (!e.ready(state)) return;
     const std::string path = e.dir + "capture.png";
-    bool written = true;
-    for (auto _ : state) {
-        written = e.scene->captureOld(path, nullptr) && written;
-        glFinish();
-        state.PauseTiming();
-        bench::frame();  // its completion
-        state.ResumeTiming();
-    }
-    if (!written) state.SkipWithError("the capture was not written");
+    bench::timeCaptures(state, [&] { return e.scene->captureOld(path, nullptr); });
 }
 BENCHMARK(BM_Capture)->Iterations(10)->Unit(benchmark::kMillisecond);
 

@@ -18,7 +18,8 @@
 // names are unique in the catalogue: the last of equal names wins in `nodes`; an object name
 // listed twice keeps its second list of variants.
 //
-// Engine thread only; the records live until the process ends.
+// Engine thread only; the records live until the process ends. Building a variant's nodes needs the
+// GL context (its images become textures).
 #include <map>
 #include <optional>
 #include <set>
@@ -42,6 +43,11 @@ struct RoomObj {
     float y = 0;
     std::string tex;   // image file, relative to the variant's folder
     std::string name;  // "tex" and "selector" are the room scene's touch targets
+
+    // The layer's sprite, named after the layer, hidden and placed at (x, y): a polygon sprite
+    // traced from the image's outline (epsilon 2, alpha threshold 0.05) for "tex" and "selector",
+    // a plain sprite for any other layer. Null when the image folder + tex does not load.
+    engine::Sprite* instantiate(const std::string& folder) const;
 };
 
 // One variant of a room object.
@@ -57,6 +63,9 @@ struct RoomNode {
 
     // "rooms/objs/" + object + "/" + name + "/".
     std::string folder() const;
+    // An empty node named after the variant holding one sprite per layer, layer i at local z
+    // order i (layers whose image does not load are left out). Deferred-release.
+    engine::Node* instantiate() const;
 };
 
 class RoomNodeManager : public cc::SingletonT<RoomNodeManager> {

@@ -1,5 +1,6 @@
 #include "shell/GameDataManager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/base/Math.h"
@@ -36,16 +37,43 @@ GameDataManager::GameDataManager() : kv(std::make_unique<KV>(kStoreName)) { read
 
 void GameDataManager::readData() {
     engine::UserDefault* settings = engine::UserDefault::getInstance();
+    boostersRead_ = settings->isReadable();
     wandCount = settings->getIntegerForKey(kWandKey, kDefaultBoosters);
     bombCount = settings->getIntegerForKey(kBombKey, kDefaultBoosters);
     wandIntroSeen = settings->getBoolForKey(kWandIntroKey, false);
     bombIntroSeen = settings->getBoolForKey(kBombIntroKey, false);
-    gold = kv->get<int>(kGoldKey, kDefaultGold);
+    wandAtRead_ = wandCount;
+    bombAtRead_ = bombCount;
+
+    int storedGold = kDefaultGold;
+    goldRead_ = kv->read<int>(kGoldKey, storedGold) != KV::ReadResult::Unreadable;
+    gold = storedGold;
+    goldUnsaved_ = 0;
     // Only this week's score is kept.
     settings->deleteValueForKey(weekScoreKey(-1));
 }
 
+// While the settings file cannot be read the counters started from their defaults: once it reads
+// again, what changed since is applied to the stored counters instead of replacing them.
+bool GameDataManager::rebaseBoosters_() {
+    if (boostersRead_) return true;
+    engine::UserDefault* settings = engine::UserDefault::getInstance();
+    if (!settings->isReadable()) return false;
+    auto rebased = [&](const char* key, int now, int atRead) {
+        const long long stored = settings->getIntegerForKey(key, kDefaultBoosters);
+        return std::max(0, engine::saturatedInt(stored + (static_cast<long long>(now) - atRead)));
+    };
+    wandCount = rebased(kWandKey, wandCount, wandAtRead_);
+    bombCount = rebased(kBombKey, bombCount, bombAtRead_);
+    wandIntroSeen = wandIntroSeen || settings->getBoolForKey(kWandIntroKey, false);
+    bombIntroSeen = bombIntroSeen || settings->getBoolForKey(kBombIntroKey, false);
+    boostersRead_ = true;
+    return true;
+}
+
 void GameDataManager::saveData() {
+    // The stored counters stay as they are while they cannot be read; the change waits here.
+    if (!rebaseBoosters_()) return;
     engine::UserDefault* settings = engine::UserDefault::getInstance();
     settings->setIntegerForKey(kWandKey, wandCount);
     settings->setIntegerForKey(kBombKey, bombCount);
@@ -71,6 +99,16 @@ void GameDataManager::setGold(const std::string& saveName, int award, bool doubl
     kv->set<int>(saveName, engine::saturatedInt(doubled ? 2LL * award : award));
     kv->set<bool>(saveName + "double", doubled);
     gold = engine::saturatedInt(static_cast<long long>(gold) + award);
+    if (!goldRead_) {
+        // The stored total could not be read: it is not replaced by one counted from the default.
+        // The awards wait here and are added to it once it reads.
+        goldUnsaved_ = engine::saturatedInt(static_cast<long long>(goldUnsaved_) + award);
+        int stored = kDefaultGold;
+        if (kv->read<int>(kGoldKey, stored) == KV::ReadResult::Unreadable) return;
+        gold = engine::saturatedInt(static_cast<long long>(stored) + goldUnsaved_);
+        goldUnsaved_ = 0;
+        goldRead_ = true;
+    }
     kv->set<int>(kGoldKey, gold);
 }
 

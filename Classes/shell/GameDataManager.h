@@ -12,6 +12,10 @@
 //   gold a picture earned          kv int <save name>; kv bool <save name> + "double"
 // Everything else is live state only. Each writer persists what it changes at once.
 //
+// A stored value that exists but cannot be read (a settings file or gold record the disk refused
+// to read) shows as its default and is not written over: the counters and the gold keep what
+// changed since in memory and add it to the stored values once they read again.
+//
 //   qel::GameDataManager* data = cc::SingletonT<qel::GameDataManager>::getInstance();
 //   data->setGold("pic_12", 30, false);
 //
@@ -95,6 +99,15 @@ private:
     friend class cc::SingletonT<GameDataManager>;
     GameDataManager();
     void resetLiveState_();
+    // Whether the booster fields hold what is stored (re-reading them when the settings file
+    // reads again); false while the stored ones cannot be read.
+    bool rebaseBoosters_();
+
+    bool boostersRead_ = true;
+    int wandAtRead_ = 5;
+    int bombAtRead_ = 5;
+    bool goldRead_ = true;
+    int goldUnsaved_ = 0;  // awards added while the stored total could not be read
 };
 
 }  // namespace qel

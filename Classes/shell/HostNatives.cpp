@@ -1,5 +1,7 @@
 #include "shell/HostNatives.h"
 
+#include "dot/DotPictureOpener.h"
+#include "dot/GameDotScene.h"
 #include "engine/core/Director.h"
 #include "engine/platform/JavaBridge.h"
 #include "shell/GameDataManager.h"
@@ -12,21 +14,10 @@
 #include "tile/TilePictureOpener.h"
 
 namespace qel {
-namespace {
-
-// ---- the dot picture scene ----------------------------------------------------------------------
-// The dot picture scene is not part of this build: it cannot be created, dotScene_ stays null.
-
-// Creates the scene, holds it in dotScene_ (clearing _gameMainScene), makes it the running scene
-// and initialises it; answers the picture id used, 0 when the scene cannot be created.
-int openDotPicture(int /*pictureId*/, int /*gridSize*/) { return 0; }
-PictureScene* pictureSceneOf(GameDotScene*) { return nullptr; }
-
-}  // namespace
 
 PictureScene* heldPictureScene() {
     if (_gameMainScene) return _gameMainScene;
-    return pictureSceneOf(dotScene_);
+    return dotScene_;
 }
 
 void notifyPictureComplete(const std::string& path) {
@@ -40,9 +31,7 @@ void initTileMap(const std::string& pictureFile, const std::string& saveName, bo
     openTilePicture(pictureFile, saveName, deleteSave, x, y, maxScale, limitA, limitB, panFactor);
 }
 
-int initDotMap(int pictureId, int gridSize) {
-    return openDotPicture(pictureId, gridSize);
-}
+int initDotMap(int pictureId, int gridSize) { return static_cast<int>(openDotPicture(pictureId, gridSize)); }
 
 void receiveGifts(int wands, int bombs) {
     if (_gameMainScene) _gameMainScene->receiveGifts(wands, bombs);
@@ -69,6 +58,9 @@ void readFormXML() {
 }
 
 void destroyDirector() {
+    // Asked for from inside a host callback (a getData during a tap, say), the shut-down waits
+    // until the library is back at its top level (engine::HostCall); the natives forget the
+    // scenes at once, so nothing reaches them meanwhile.
     engine::Director::getInstance()->end();
     // The scenes' destructors clear their own globals when the shut-down releases them; a scene
     // that something else still retains must not stay reachable through the natives either.

@@ -18,8 +18,7 @@
 // stops asking for frames.
 //
 // The shared natives reach the held scene through one interface that both picture scenes
-// implement (shell/PictureScene.h). The dot picture scene (qel::GameDotScene) is not part of this
-// build: it cannot be created, so dotScene_ stays null and initDotMap opens nothing.
+// implement (shell/PictureScene.h), so they hold no branch per scene.
 //
 // Engine thread only.
 #include <string>
@@ -45,8 +44,9 @@ namespace host {
 // the view to fixed values. When the scene cannot be created nothing changes.
 void initTileMap(const std::string& pictureFile, const std::string& saveName, bool deleteSave, float x, float y,
                  float maxScale, float limitA, float limitB, float panFactor);
-// Opens a dot picture of a grid side and answers the picture id used (a new one for id 0). 0
-// when the dot picture scene cannot be created; nothing changes then.
+// Opens a dot picture of a grid side (clamped to 1..181) and answers the picture id used (a new
+// one for id 0): qel::openDotPicture. 0 when the dot picture scene cannot be created; nothing
+// changes then.
 int initDotMap(int pictureId, int gridSize);
 void receiveGifts(int wands, int bombs);
 void setVibrate(bool enabled);

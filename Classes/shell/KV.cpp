@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
 namespace qel {
@@ -31,29 +32,49 @@ std::string KV::hashKey(const std::string& key) {
     return std::string(nameBuffer);
 }
 
-int KV::readRecord_(const std::string& key, uint8_t* out, int size) {
-    std::string path = pathForKey(key);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return -1;
-    size_t got = std::fread(out, 1, static_cast<size_t>(size), file);
-    std::fclose(file);
-    return static_cast<int>(got);
+KV::ReadResult KV::readRecord_(const std::string& key, uint8_t* out, size_t size) {
+    const std::string name = hashKey(key);
+    if (name.empty()) return ReadResult::Missing;
+    std::string bytes;
+    const ReadResult result = engine::FileUtils::getInstance()->readFile(root + name, bytes, size);
+    if (result == ReadResult::Unreadable) {
+        if (unreadableKeys_.insert(name).second)
+            engine::logTag("KV", "cannot read the record of %s: it is kept until a read succeeds", key.c_str());
+        return result;
+    }
+    unreadableKeys_.erase(name);
+    if (result == ReadResult::Missing || bytes.size() < size) return ReadResult::Missing;
+    std::memcpy(out, bytes.data(), size);
+    return ReadResult::Read;
 }
 
-int KV::getInt_(const std::string& key, int defaultValue) {
+KV::ReadResult KV::readInt_(const std::string& key, int& value) {
     uint8_t bytes[4];
-    if (readRecord_(key, bytes, 4) != 4) return defaultValue;
+    const ReadResult result = readRecord_(key, bytes, 4);
+    if (result != ReadResult::Read) return result;
     uint32_t u = static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
                  static_cast<uint32_t>(bytes[2]) << 16 | static_cast<uint32_t>(bytes[3]) << 24;
-    int32_t value;
-    std::memcpy(&value, &u, sizeof value);
-    return value;
+    int32_t signedValue;
+    std::memcpy(&signedValue, &u, sizeof signedValue);
+    value = signedValue;
+    return result;
 }
 
-bool KV::getBool_(const std::string& key, bool defaultValue) {
+KV::ReadResult KV::readBool_(const std::string& key, bool& value) {
     uint8_t byte = 0;
-    if (readRecord_(key, &byte, 1) != 1) return defaultValue;
-    return byte != 0;
+    const ReadResult result = readRecord_(key, &byte, 1);
+    if (result == ReadResult::Read) value = byte != 0;
+    return result;
+}
+
+bool KV::writeRecord_(const std::string& key, const uint8_t* bytes, size_t size) {
+    const std::string name = hashKey(key);
+    if (name.empty()) return false;
+    if (unreadableKeys_.count(name)) {
+        engine::logTag("KV", "the record of %s could not be read: not written over", key.c_str());
+        return false;
+    }
+    return engine::FileUtils::getInstance()->writeDataToFile(bytes, size, root + name);
 }
 
 bool KV::setInt_(const std::string& key, int value) {
@@ -61,12 +82,12 @@ bool KV::setInt_(const std::string& key, int value) {
     std::memcpy(&u, &value, sizeof u);
     const uint8_t bytes[4] = {static_cast<uint8_t>(u), static_cast<uint8_t>(u >> 8), static_cast<uint8_t>(u >> 16),
                               static_cast<uint8_t>(u >> 24)};
-    return engine::FileUtils::getInstance()->writeDataToFile(bytes, sizeof bytes, pathForKey(key));
+    return writeRecord_(key, bytes, sizeof bytes);
 }
 
 bool KV::setBool_(const std::string& key, bool value) {
     const uint8_t byte = value ? 1 : 0;
-    return engine::FileUtils::getInstance()->writeDataToFile(&byte, 1, pathForKey(key));
+    return writeRecord_(key, &byte, 1);
 }
 
 }  // namespace qel

@@ -18,7 +18,7 @@ bool loadConfig(ConfigDocument& c) {
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(RarOZE::kConfigFile);
     // Shorter than the smallest useful document ("{}" and a byte): nothing there yet.
     if (text.size() < 3) return false;
-    c.document.Parse(text.data(), text.size());
+    c.document.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (c.document.HasParseError() || !c.document.IsObject()) {
         c.document.SetObject();
         return false;

@@ -9,6 +9,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 #include "qelCore/data/EditorDataManager.h"
+#include "qelCore/data/ParticleDataManager.h"
 #include "qelCore/sound/SoundManager.h"
 
 namespace {
@@ -29,7 +30,9 @@ struct PreloaderTable {
         slots[kFrameLoaderTypeSkeleton] = [](const std::string& name) {
             cc::EditorDataManager::getInstance()->getSpineAnimationDataBy(name);
         };
-        // Particle data ("plist") has no cache to warm yet: passed over until one installs it.
+        slots[kFrameLoaderTypePlist] = [](const std::string& name) {
+            cc::ParticleDataManager::getInstance()->getParticleValueMapBy(name);
+        };
     }
 };
 
@@ -46,7 +49,7 @@ bool ResourceManager::loadResourceConfig(const std::string& path) {
     lists.resize(kFrameLoaderTypeCount);
     const std::string text = engine::FileUtils::getInstance()->getStringFromFile(path);
     rapidjson::Document doc;
-    doc.Parse(text.data(), text.size());
+    doc.Parse<rapidjson::kParseIterativeFlag>(text.data(), text.size());
     if (doc.HasParseError() || !doc.IsObject()) return false;
 
     static const std::pair<const char*, kFrameLoaderType> kKeys[] = {

@@ -10,9 +10,9 @@
 //
 // How one resource is preloaded is per kind (FrameLoader::setPreloader). The defaults: music and
 // sound effects through the framework's sound manager, png and jpg images into the engine's
-// texture cache (this needs the GL context), skeleton names looked up in the editor data.
-// Particle data has no default. A kind without a preloader is passed over (it still counts as
-// loaded). Engine thread only.
+// texture cache (this needs the GL context), skeleton names looked up in the editor data,
+// particle property lists read into the framework's particle data. A kind without a preloader is
+// passed over (it still counts as loaded). Engine thread only.
 #include <functional>
 #include <string>
 #include <vector>

@@ -30,14 +30,6 @@ const std::string& ServerFunction::countryCode() { return state().code; }
 
 void ServerFunction::setCountryCode(const std::string& code) { state().code = code; }
 
-bool ServerFunction::isValidCountryCode(const std::string& code) {
-    if (code.size() < 2 || code.size() > 3) return false;
-    for (char c : code) {
-        if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-    }
-    return true;
-}
-
 bool ServerFunction::getCountryCode(bool registerAfter) {
     const std::string& url = state().url;
     if (url.empty()) return false;
@@ -62,7 +54,8 @@ void ServerFunction::onCountryCodeResponse(const engine::HttpResponse* response,
         engine::log("getCountryCode failed : %s", response->errorBuffer.c_str());
     } else if (!response->body.empty()) {
         rapidjson::Document doc;
-        doc.Parse(response->body.data(), response->body.size());
+        // Iterative: an answer nested however deep cannot exhaust the stack.
+        doc.Parse<rapidjson::kParseIterativeFlag>(response->body.data(), response->body.size());
         if (doc.HasParseError()) {
             engine::log("getCountryCode GetParseError %u\n", static_cast<unsigned>(doc.GetParseError()));
             return;
@@ -70,8 +63,7 @@ void ServerFunction::onCountryCodeResponse(const engine::HttpResponse* response,
         if (doc.IsObject()) {
             auto member = doc.FindMember("countryCode");
             if (member != doc.MemberEnd() && member->value.IsString()) {
-                std::string code(member->value.GetString(), member->value.GetStringLength());
-                if (isValidCountryCode(code)) state().code = code;
+                state().code.assign(member->value.GetString(), member->value.GetStringLength());
             }
         }
     }

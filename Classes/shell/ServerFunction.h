@@ -8,9 +8,9 @@
 //
 // The service answers a JSON object with a string member "countryCode". The code is kept in
 // storage of its own that lives as long as the process, so an answer arriving after its asker
-// went away still lands safely; only a short alphabetic code (2 or 3 ASCII letters) is taken.
-// With no address set nothing is requested. Engine thread only (the HTTP client delivers its
-// completions there).
+// went away still lands safely. The code is kept as the service wrote it, any string: whoever
+// puts it into a request or a path escapes it there. With no address set nothing is requested.
+// Engine thread only (the HTTP client delivers its completions there).
 #include <functional>
 #include <string>
 
@@ -34,13 +34,10 @@ public:
     static const std::string& countryCode();
     static void setCountryCode(const std::string& code);
 
-    // The response handler (null: no response). Logs failures; takes a valid "countryCode";
+    // The response handler (null: no response). Logs failures; takes any string "countryCode";
     // then registers the player when asked, except after no response or an answer that is
     // not JSON.
     static void onCountryCodeResponse(const engine::HttpResponse* response, bool registerAfter);
-
-    // True for a code of 2 or 3 ASCII letters.
-    static bool isValidCountryCode(const std::string& code);
 
     // Registers the player's information with the game server. The registration is the
     // server client's: it installs it with setRegisterUserInfoHandler; until then this only calls

@@ -4,8 +4,10 @@
 
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "shell/GameDataManager.h"
 #include "shell/SceneGlobals.h"
 #include "tile/GameMainScene.h"
+#include "tile/MainForm.h"
 
 namespace qel {
 
@@ -26,7 +28,10 @@ TilePictureReport reportTilePicture() {
     report.wrong = scene->errorCount;
     report.progress = scene->tileCount > 0 ? static_cast<float>(scene->colouredCount) / scene->tileCount : 0.0f;
     report.complete = scene->isPictureComplete();
-    report.selectedColour = scene->selectedColour;
+    // What the player sees selected: the HUD's block (the scene keeps a colour of its own even when
+    // the HUD shows none, e.g. over a complete picture).
+    const MainForm* hud = GameDataManager::getInstance()->mainForm;
+    report.selectedColour = hud ? hud->getSelectedColour() : 0;
     return report;
 }
 

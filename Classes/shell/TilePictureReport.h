@@ -27,7 +27,7 @@ struct TilePictureReport {
     int wrong = 0;            // tiles holding a wrong colour now
     float progress = 0.0f;    // coloured / tiles
     bool complete = false;
-    int selectedColour = 0;   // 0 when none is selected
+    int selectedColour = 0;   // the colour the HUD shows selected; 0 when it shows none
 };
 
 TilePictureReport reportTilePicture();

@@ -104,12 +104,20 @@ void GameGuideManager::step1Click_() {
     const GuideSteps targets = steps ? *steps : GuideSteps();
     centreOn_(targets.x1, targets.y1);
     findMaskAreas_(2, targets.colour1);
+    skipIfNoTarget_(2);
 }
 
 void GameGuideManager::step2Drag_() {
     const GuideSteps targets = steps ? *steps : GuideSteps();
     centreOn_(targets.x2, targets.y2);
     findMaskAreas_(3, targets.colour2);
+    skipIfNoTarget_(3);
+}
+
+void GameGuideManager::skipIfNoTarget_(int shown) {
+    // Targets made for another picture can find no cell here: the overlay then has no hole, so no
+    // tap or drag could ever reach the picture and count. The step moves on at once.
+    if (stepIndex == shown && stepTarget <= 0) showStepAfter_(stepIndex);
 }
 
 void GameGuideManager::showCircleOver_(int step, cc::UIBase* control) {

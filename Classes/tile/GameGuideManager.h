@@ -10,6 +10,8 @@
 //   1 pinch    a circle hole over the picture; a pinch to maxScale or to 3 x fitScale moves on
 //   2 tap      rectangle holes over up to 9 open cells of target 1's colour; each right tap counts
 //   3 drag     the same for target 2; every tile painted counts
+//   (a tap or drag step whose search finds no cell, as on a picture "guide.txt" was not made for,
+//   moves on at once: with no hole nothing could reach the picture)
 //   4 texture button   a circle hole over the HUD's texture button; the panel's slide moves on
 //   5 texture row      a circle hole over the panel's row 1; a tap on it moves on
 // then the closing message; a touch after it closes the overlay and selects colour 1. The skip
@@ -116,6 +118,8 @@ private:
     void centreOn_(float x, float y);
     // A circle hole over a HUD control (steps 4 and 5).
     void showCircleOver_(int step, cc::UIBase* control);
+    // The tap or drag step just shown found no target cell: the next step follows at once.
+    void skipIfNoTarget_(int shown);
     // Drops the run without ending it: no step, the scene's gestures free again.
     void abandon_();
 };

@@ -110,10 +110,9 @@ qel::FormRegistry& GameMainScene::formRegistry() {
 }
 
 bool GameMainScene::isSafeSaveName(const std::string& name) {
-    if (name.empty()) return false;
+    if (name.empty() || name == "." || name == "..") return false;
     if (name.find('\0') != std::string::npos) return false;
-    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) return false;
-    return name.find("..") == std::string::npos;
+    return name.find('/') == std::string::npos && name.find('\\') == std::string::npos;
 }
 
 qel::MainForm* GameMainScene::hud_() const { return qel::GameDataManager::getInstance()->mainForm; }
@@ -347,11 +346,14 @@ void GameMainScene::initTileDataVec(const std::vector<std::vector<std::string>>&
 
 engine::Texture2D* GameMainScene::paperTexture_(const std::string& path) const {
     engine::TextureCache* cache = engine::TextureCache::getInstance();
+    engine::Texture2D* texture = nullptr;
     // Only asset names: a stored setting never makes the scene read an arbitrary file.
-    if (cc::isSafeAssetName(path)) {
-        if (engine::Texture2D* texture = cache->addImage(path)) return texture;
-    }
-    return cache->addImage(qel::TexManager::kDefaultTexture);
+    if (cc::isSafeAssetName(path)) texture = cache->addImage(path);
+    if (!texture) texture = cache->addImage(qel::TexManager::kDefaultTexture);
+    // Every coloured tile shows the whole texture: zoomed out over a large picture a tile is a
+    // few pixels, and without mipmaps the pattern aliases into stray lines across the picture.
+    if (texture && !texture->hasMipmaps()) texture->generateMipmap();
+    return texture;
 }
 
 bool GameMainScene::createLayers_() {

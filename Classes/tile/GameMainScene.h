@@ -120,8 +120,9 @@ public:
     // (shell/GameInstall.h).
     static qel::FormRegistry& formRegistry();
 
-    // A save name names files in the writable directory: refused when empty, holding a path
-    // separator ('/' or '\\'), "..", or a NUL.
+    // A save name names files in the writable directory: refused only when it could name a file
+    // elsewhere (empty, a path separator '/' or '\\', a NUL, or a whole name of "." or "..");
+    // "a..b" is a name like any other.
     static bool isSafeSaveName(const std::string& name);
 
     // ---- opening a picture ---------------------------------------------------------------------
@@ -143,7 +144,8 @@ public:
     void createTileMap(const Tools::ParseFile::FileData& data);
     void createTileNode();
     // Switches the paper texture of every coloured tile at once; an image that does not load
-    // falls back to "tex/def_.png".
+    // falls back to "tex/def_.png". Paper textures of a power-of-two size are mipmapped, so the
+    // pattern stays smooth however far the picture is zoomed out.
     void setTexture(const std::string& path);
 
     bool hasGrid() const { return baseLayer.get() != nullptr; }

@@ -213,8 +213,9 @@ void GameMainScene::reportData_(int k, bool boosterUsed) {
     settings->setIntegerForKey(timeKey, engine::saturatedInt(static_cast<long long>(drawingBase) + (static_cast<long long>(now) - drawingStart)));
 
     if (complete) {
-        // The score totals count a picture once per save name.
-        if (!settings->getBoolForKey(saveName, false)) {
+        // The score totals count a picture once per save name. The find mission keeps a picture's
+        // progress as a number under the same key, so only a stored flag says "counted".
+        if (!settings->isFlagSetForKey(saveName)) {
             settings->setBoolForKey(saveName, true);
             qel::GameDataManager::getInstance()->setWeekScore_(tileCount);
             settings->setIntegerForKey(qel::ranking::kAllTimeScoreKey, engine::saturatedInt(static_cast<long long>(settings->getIntegerForKey(qel::ranking::kAllTimeScoreKey, 0)) + tileCount));

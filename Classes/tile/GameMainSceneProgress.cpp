@@ -110,8 +110,9 @@ std::vector<int32_t> GameMainScene::readGridFile_() const {
             const long long magnitude = std::llabs(static_cast<long long>(value));
             const size_t index = static_cast<size_t>(placeIndex(int(r), int(c)));
             const int own = tiles[index].colour;
-            // Only what play can leave behind: a tile's own colour, or a wrong palette colour.
-            if (own <= 0 || magnitude >= paletteSize || (value > 0 && value != own)) continue;
+            // Only what play can leave behind: a tile's own colour, or a palette colour that is
+            // not the tile's own marked wrong.
+            if (own <= 0 || magnitude >= paletteSize || (value > 0 && value != own) || value == -own) continue;
             restored[index] = value;
         }
     }
@@ -166,6 +167,9 @@ void GameMainScene::resetColouring_() {
 void GameMainScene::readFormXML() {
     if (!hasGrid()) return;
     resetColouring_();
+    // The HUD follows: colours finished by play since the last save are open again until the
+    // restore finishes them anew.
+    if (qel::MainForm* hud = hud_()) hud->reopenColours();
     const std::vector<int32_t> restored = readGridFile_();
     int wrong = 0;
     for (size_t i = 0; i < restored.size(); ++i) {
@@ -321,14 +325,15 @@ void GameMainScene::onTileReplayTick() {
     if (static_cast<size_t>(replayIndex) < n) return;
 
     replaying = false;
-    // Every tile that is not coloured right now ends grey with its number: wrong tiles, and tiles
-    // an earlier attempt coloured before a restart.
+    // Every tile that is not coloured right now ends grey: a wrong tile without its number, as the
+    // replay's start left it; a tile an earlier attempt coloured before a restart is open again
+    // and gets its number back.
     for (size_t i = 0; i < tiles.size(); ++i) {
         TileData& tile = tiles[i];
         if (appliedColours[i] > 0 || !tile.baseSprite) continue;
         tile.colouredSprite->setVisible(false);
         tile.baseSprite->setVisible(true);
-        if (tile.numberSprite) tile.numberSprite->setVisible(true);
+        if (tile.numberSprite) tile.numberSprite->setVisible(appliedColours[i] == 0);
     }
     // Stopping every action also ends a booster run: drop its state with it.
     stopAllActions();

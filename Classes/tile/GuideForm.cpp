@@ -1,5 +1,7 @@
 #include "tile/GuideForm.h"
 
+#include <algorithm>
+
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionTransform.h"
@@ -181,13 +183,37 @@ void GuideForm::moveBubble_(float rise, float seconds, bool thenClosable) {
     bubble->stopAllActions();
     const float labelY = bubbleLabel ? bubbleLabel->getPositionY() : 0.0f;
     bubble->setPositionY(labelY - kBubbleDrop);
-    const engine::Vec2 to = bubble->getPosition() + engine::Vec2(0, rise);
+    engine::Vec2 to = bubble->getPosition() + engine::Vec2(0, rise);
+    // A bubble over a hole would hide what the step points at (the texture row lies just below
+    // the step's place when the banner raises the palette).
+    to.y += clearanceOverHoles_(to);
     engine::FiniteTimeAction* move = engine::MoveTo::create(seconds, to);
     if (thenClosable) {
         bubble->runAction(engine::Sequence::create(move, engine::CallFunc::create([this] { closable = true; })));
     } else {
         bubble->runAction(move);
     }
+}
+
+float GuideForm::clearanceOverHoles_(const engine::Vec2& to) const {
+    engine::Node* parent = bubble->getParent();
+    if (!parent || holeCount <= 0) return 0.0f;
+    engine::Rect at = bubble->getWorldRect();
+    at.origin = at.origin + (parent->convertToWorldSpace(to) - parent->convertToWorldSpace(bubble->getPosition()));
+    float raise = 0.0f;
+    for (size_t i = 0; i + 1 < holes.size() && static_cast<int>(i + 1) < holeCount; i += 2) {
+        const engine::Vec2& a = holes[i];
+        const engine::Vec2& b = holes[i + 1];
+        engine::Rect hole = circleHoles ? engine::Rect(a.x - b.x, a.y - b.x, 2 * b.x, 2 * b.x)
+                                        : engine::Rect(a.x, a.y, b.x - a.x, b.y - a.y);
+        hole = engine::Rect(hole.minX() - kBubbleClearance, hole.minY() - kBubbleClearance,
+                            hole.size.width + 2 * kBubbleClearance, hole.size.height + 2 * kBubbleClearance);
+        if (!hole.intersects(at) || hole.midY() > at.midY()) continue;  // only holes below it
+        raise = std::max(raise, hole.maxY() - at.minY());
+    }
+    if (raise <= 0) return 0.0f;
+    const engine::Vec2 base = parent->convertToWorldSpace(to);
+    return parent->convertToNodeSpace(base + engine::Vec2(0, raise)).y - to.y;
 }
 
 void GuideForm::showText_(int element) {

@@ -45,6 +45,8 @@ public:
     // The hole animation: from this many steps of 100 units beyond the final size down to 0.
     static constexpr float kHoleGrowth = 10.0f;
     static constexpr float kHoleSeconds = 0.6f;
+    // World units the bubble keeps between itself and a hole below it.
+    static constexpr float kBubbleClearance = 16.0f;
     static constexpr unsigned kCircleSegments = 1000;
     // Editor-data table of the bubble texts, and the element of the closing message.
     static constexpr int kTextTable = 1;
@@ -83,8 +85,12 @@ protected:
 private:
     // Draws every hole pair grown by 100 x v units.
     void drawHoles_(float v);
-    // The bubble rises from below to its place for the step.
+    // The bubble rises from below to its place for the step, or higher where that place would
+    // cover a hole.
     void moveBubble_(float rise, float seconds, bool thenClosable);
+    // How far (in the bubble's parent's units) the bubble must rise above `to` so that it keeps
+    // kBubbleClearance away from every hole; 0 when it covers none there.
+    float clearanceOverHoles_(const engine::Vec2& to) const;
     // The bubble shows the text of an editor-data element, widened to fit it.
     void showText_(int element);
     // Moves the hand to a world point.

@@ -407,17 +407,27 @@ void MainForm::onReplayTapped_() {
     if (GameMainScene* scene = GameDataManager::getInstance()->scene) scene->restart();
 }
 
-void MainForm::onRestart() {
+void MainForm::reopenColours() {
     const int blocks = static_cast<int>(colourBlocks.size());
     for (int i = 1; i <= blocks; ++i) {
         cc::UIBase* block = getColourBlock(i);
         if (!block) continue;
-        playAction_(markOf_(block), blockNormalAction);
-        if (cc::UIBase* number = numberOf_(block)) number->setVisible(true);
+        if (cc::UIAniBox* mark = markOf_(block)) {
+            playAction_(mark, blockNormalAction);
+            mark->setColor(kWhite);
+        }
+        if (cc::UIBase* number = numberOf_(block)) {
+            number->setVisible(true);
+            number->setScale(1.0f);
+        }
         block->setEnableUserTouch(true);
     }
     doneColours_.clear();
     selectedBlock = nullptr;
+}
+
+void MainForm::onRestart() {
+    reopenColours();
     showingCompletion_ = false;
     runCheckGiftAction_();
     if (cc::UIBase* gift = control_(kGiftButton)) gift->setVisible(rewardVideoReady_());

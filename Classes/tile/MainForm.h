@@ -93,6 +93,9 @@ public:
     void refreshItems_();
     // The picture is complete: the completion panel replaces the palette.
     void onStartCompletedGame();
+    // Every block open again (resting mark, number shown, taps taken) and none selected: the
+    // scene's colouring was cleared (a restart, a restore).
+    void reopenColours();
     // A restart: every colour open again, no selection, the gift check again, the host told.
     void onRestart();
 

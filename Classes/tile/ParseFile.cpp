@@ -44,6 +44,9 @@ namespace {
 
 bool isMarkerLine(const std::string& line) { return line.size() >= 4 && line.find("line") != std::string::npos; }
 
+// An empty line, or one holding only the carriage return of a CRLF file.
+bool isBlankLine(const std::string& line) { return line.empty() || line == "\r"; }
+
 // The number after the first blank, read like atoi; false when the line has no blank.
 bool numberAfterFirstBlank(const std::string& line, long& value) {
     size_t blank = line.find(' ');
@@ -64,7 +67,16 @@ ParseFile::FileData ParseFile::parseText(const std::string& text) const {
     bool entryZeroFilled = false;
     size_t rowWidth = 0;
 
-    for (const std::string& line : split(text, "\n")) {
+    // Lines: every piece followed by a line feed, and a last line without one (a file that lost
+    // its final line feed keeps its last colour). Blank lines at the very end carry nothing (an
+    // extra line feed does not make a valid file malformed).
+    std::vector<std::string> lines = split(text, "\n");
+    const size_t lastBreak = text.rfind('\n');
+    const size_t tail = lastBreak == std::string::npos ? 0 : lastBreak + 1;
+    if (tail < text.size()) lines.push_back(text.substr(tail));
+    while (!lines.empty() && isBlankLine(lines.back())) lines.pop_back();
+
+    for (const std::string& line : lines) {
         if (isMarkerLine(line)) {
             if (markers > 0) {
                 if (!numberAfterFirstBlank(line, paletteSize)) return malformed;

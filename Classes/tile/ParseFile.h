@@ -1,6 +1,10 @@
 #pragma once
 // Reader of the tile picture file: a text of marker lines, grid rows of colour numbers and colour
 // lines (see readFile). It only splits the text; what the numbers mean is the scene's business.
+//
+// Lines end at line feeds; a last line without one is read as well, and blank lines (empty, or a
+// lone carriage return) at the very end of the file are ignored. Within a line only what a
+// delimiter follows counts: a row's last cell needs its blank.
 #include <string>
 #include <vector>
 
@@ -16,8 +20,9 @@ public:
         std::vector<std::string> colours;
     };
 
-    // Pictures larger than this on either side are refused as malformed.
-    static constexpr size_t kMaxCells = 1000;
+    // Pictures larger than this on either side are refused as malformed: with its margin of 5 a
+    // grid of 1501 places a side is the widest a bomb sweep (3000 rings) covers whole.
+    static constexpr size_t kMaxCells = 1491;
     // Colour numbers are stored in a signed byte: a larger palette is malformed.
     static constexpr int kMaxPaletteSize = 127;
 

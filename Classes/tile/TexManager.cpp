@@ -17,13 +17,15 @@ const char* kCurrentKey = "_tex_";
 const char* kPaperProgramName = "qel.paper-mix";
 
 // The sprite's colour where the paper texture is dark, turning to opaque white where the
-// texture's red channel is bright.
+// texture's red channel is bright; where the texture is transparent (around the dot texture's
+// bead) nothing is drawn. The tile textures are opaque, so there only the mix counts.
 const char* kPaperMixFrag = R"(
 varying lowp vec4 v_color;
 varying mediump vec2 v_texCoord;
 uniform sampler2D u_texture;
 void main() {
-    gl_FragColor = mix(v_color, vec4(1.0, 1.0, 1.0, 1.0), texture2D(u_texture, v_texCoord).r);
+    vec4 texel = texture2D(u_texture, v_texCoord);
+    gl_FragColor = mix(v_color, vec4(1.0, 1.0, 1.0, 1.0), texel.r) * texel.a;
 }
 )";
 

@@ -61,8 +61,8 @@ public:
 
     // The program both picture scenes draw their paper-textured sprites with (the tile picture's
     // coloured tiles, the dot picture's dots): the sprite's colour where the paper texture is
-    // dark, opaque white where its red channel is bright. Built once and kept in the engine's
-    // program cache under "qel.paper-mix".
+    // dark, opaque white where its red channel is bright, nothing where the texture is transparent.
+    // Built once and kept in the engine's program cache under "qel.paper-mix".
     static engine::GLProgram* paperMixProgram();
 
     // The settings-store key that marks a texture unlocked.

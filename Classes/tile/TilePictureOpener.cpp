@@ -8,15 +8,17 @@
 namespace qel {
 
 GameMainScene* openTilePicture(const std::string& pictureFile, const std::string& saveName, bool deleteSave,
-                               float x, float y, float maxScale, float limitA, float limitB, float panFactor) {
+                               float x, float y, float maxScale, float limitA, float limitB, float panFactor,
+                               TileSceneFactory create) {
+    GameMainScene* scene = create ? create() : GameMainScene::createScene();
+    // Without a new scene the picture shown now stays as it is.
+    if (!scene) return nullptr;
     // The picture shown now saves before the new one restores (it might be the same picture), and
     // is torn down, so that it writes nothing more when it leaves at the next frame.
     if (GameMainScene* previous = GameDataManager::getInstance()->scene) {
         previous->saveToXML();
         previous->clearScene();
     }
-    GameMainScene* scene = GameMainScene::createScene();
-    if (!scene) return nullptr;
     _gameMainScene = scene;
     // The engine destroys a replaced scene only at its next frame; the dot scene's global must
     // not outlive its place as the open picture.

@@ -36,19 +36,13 @@ JNIEXPORT jstring JNICALL Java_org_qel_desktop_DesktopGame_pictureReport(JNIEnv*
 
 JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopGame_openTiles(JNIEnv* env, jclass, jint colour) {
     const std::vector<engine::Vec2> points = qel::openTileFramePositions(colour);
-    std::vector<jfloat> flat;
+    std::vector<float> flat;
     flat.reserve(points.size() * 2);
     for (const engine::Vec2& p : points) {
         flat.push_back(p.x);
         flat.push_back(p.y);
     }
-    jfloatArray out = env->NewFloatArray(static_cast<jsize>(flat.size()));
-    if (!out) {
-        engine::jniClearException(env, "DesktopGame.openTiles");
-        return nullptr;
-    }
-    if (!flat.empty()) env->SetFloatArrayRegion(out, 0, static_cast<jsize>(flat.size()), flat.data());
-    return out;
+    return engine::jniNewFloatArray(env, flat);
 }
 
 JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopGame_bindVideoFrame(JNIEnv*, jclass, jint width,

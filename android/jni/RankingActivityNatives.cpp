@@ -1,15 +1,21 @@
 // Natives of the ranking activity org.qel.host.RankingActivity. The host calls them on the engine
-// thread; each calls the plain C++ natives of shell/RankingNatives.h, which hold the logic.
+// thread; each calls the plain C++ natives of shell/RankingNatives.h, which hold the logic. The
+// two that run game code are HostCalls (see engine/core/Director.h).
 #include <jni.h>
 
+#include "engine/core/Director.h"
 #include "shell/RankingNatives.h"
 
 extern "C" {
 
 // Opens the ranking scene; the ranking scene is not part of this build, so nothing opens yet.
-JNIEXPORT void JNICALL Java_org_qel_host_RankingActivity_initTileMap(JNIEnv*, jclass) { qel::ranking::initTileMap(); }
+JNIEXPORT void JNICALL Java_org_qel_host_RankingActivity_initTileMap(JNIEnv*, jclass) {
+    const engine::HostCall call;
+    qel::ranking::initTileMap();
+}
 
 JNIEXPORT void JNICALL Java_org_qel_host_RankingActivity_fristScore(JNIEnv*, jclass, jint score) {
+    const engine::HostCall call;
     qel::ranking::fristScore(score);
 }
 

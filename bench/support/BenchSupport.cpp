@@ -1,5 +1,6 @@
 #include "support/BenchSupport.h"
 
+#include <GLES2/gl2.h>
 #include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
@@ -123,6 +124,18 @@ void releaseScenes() {
     engine::Director::getInstance()->replaceScene(GameMainScene::createScene());
     frame();
     frame();
+}
+
+void timeCaptures(benchmark::State& state, const std::function<bool()>& capture) {
+    bool written = true;
+    for (auto _ : state) {
+        written = capture() && written;
+        glFinish();
+        state.PauseTiming();
+        frame();  // its completion
+        state.ResumeTiming();
+    }
+    if (!written) state.SkipWithError("the capture was not written");
 }
 
 int runBenchmarks(int argc, char** argv, void (*shutDown)()) {

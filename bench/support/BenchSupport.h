@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,10 @@ double wallSeconds();
 size_t residentBytes();
 // The process's peak resident memory so far, in megabytes.
 double peakResidentMb();
+
+// Calls of the global operator new so far (every benchmark program counts them: the counting
+// operator new is in bench/support/Allocations.cpp).
+size_t allocationCount();
 
 // --- Tile picture files ----------------------------------------------------------------------
 
@@ -64,6 +69,10 @@ void frame();
 GameMainScene* runPicture(const std::string& file, const std::string& saveName, bool* opened = nullptr);
 // Replaces the running scene with an empty one and lets the old one go.
 void releaseScenes();
+// The timed body of a capture benchmark: `capture` (true when its PNG was written), finished with
+// glFinish, then an untimed frame step for its completion; skipped with an error when a capture
+// was not written.
+void timeCaptures(benchmark::State& state, const std::function<bool()>& capture);
 
 // Runs the benchmarks the command line asks for, then `shutDown`; the program's exit status.
 int runBenchmarks(int argc, char** argv, void (*shutDown)());

@@ -1,6 +1,8 @@
 #include "engine/core/Director.h"
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "engine/actions/ActionManager.h"
 #include "engine/base/Ref.h"
@@ -102,11 +104,13 @@ void Director::setNextScene() {
 
 void Director::mainLoop(float dt) {
     if (purgePending_) {
-        purge();
+        if (hostCallDepth_ == 0) purge();
         return;
     }
     if (!animating_) return;
-    inMainLoop_ = true;
+    if (!std::isfinite(dt) || dt < 0) dt = 0;
+    dt = std::min(dt, kMaxFrameStep);
+    const HostCall frame;  // end() inside the step takes effect at its end
     if (!paused_) {
         scheduler_->update(dt);
     } else {
@@ -116,8 +120,6 @@ void Director::mainLoop(float dt) {
     if (!purgePending_) drawScene();
     ++totalFrames_;
     AutoreleasePool::instance().drain();
-    inMainLoop_ = false;
-    if (purgePending_) purge();
 }
 
 void Director::drawScene() {
@@ -137,11 +139,19 @@ void Director::pause() { paused_ = true; }
 void Director::resume() { paused_ = false; }
 
 void Director::end() {
-    if (inMainLoop_) {
+    if (hostCallDepth_ > 0) {
         purgePending_ = true;
     } else {
         purge();
     }
+}
+
+void Director::leaveHostCall() {
+    if (--hostCallDepth_ > 0 || !purgePending_) return;
+    // The shut-down runs game code (scenes save as they leave), which may call the host, which
+    // may call back in: that is a HostCall too.
+    const HostCall shuttingDown;
+    purge();
 }
 
 void Director::addPurgeHook(std::function<void()> hook) { purgeHooks_.push_back(std::move(hook)); }

@@ -7,6 +7,13 @@
 // switch to a scene requested by replaceScene, draw the running scene when a GL view is ready,
 // then drain the pool of deferred releases. A replaced scene leaves the graph (onExit, which
 // pauses it) and is released at that next frame step, not at once.
+//
+// The largest step honoured is kMaxFrameStep (1 s): a longer delta - a host that measures the
+// wall clock across a device suspend, a debugger stop - counts as 1 s, so one frame never
+// advances timers, actions and particles by more. A negative or non-finite delta counts as 0.
+//
+// Every call from the host into the engine and the game runs inside a HostCall (below); end()
+// asked for inside one takes effect when the outermost one closes.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +33,8 @@ class Scheduler;
 
 class Director {
 public:
+    static constexpr float kMaxFrameStep = 1.0f;
+
     static Director* getInstance();
 
     // --- scenes ------------------------------------------------------------------------------
@@ -53,7 +62,8 @@ public:
     double getAnimationInterval() const { return animationInterval_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
     // Shut-down: the scene stack leaves and is released, caches are purged, the loop stops. Run
-    // inside a frame step, it takes effect at the end of that step.
+    // inside a HostCall (a frame step, a touch, a native method, or a host callback made from
+    // one), it takes effect when the outermost HostCall closes.
     void end();
     // Registered by modules that keep caches (textures, fonts) to purge at end().
     void addPurgeHook(std::function<void()> hook);
@@ -86,8 +96,11 @@ public:
     void drawScene();
 
 private:
+    friend class HostCall;
     Director();
     ~Director();
+    void enterHostCall() { ++hostCallDepth_; }
+    void leaveHostCall();
     // Makes scene (retained) the one the next frame step runs; with cleanupRunning the scene
     // running now is cleaned up when it leaves.
     void queueNextScene(Scene* scene, bool cleanupRunning);
@@ -109,7 +122,7 @@ private:
 
     bool animating_ = true;
     bool paused_ = false;
-    bool inMainLoop_ = false;
+    int hostCallDepth_ = 0;
     bool purgePending_ = false;
     bool sendCleanupToScene_ = false;
     double animationInterval_ = 1.0 / 60.0;
@@ -118,6 +131,25 @@ private:
     Color4F clearColor_{0, 0, 0, 1};
     bool displayStats_ = false;
     Mat4 projection_;
+};
+
+// A call from the host into the engine and the game: a frame step, a touch, a lifecycle event, a
+// native method. Each entry point the host calls holds one for its whole run:
+//
+//     JNIEXPORT void JNICALL Java_org_qel_host_HostActivity_capture(JNIEnv* env, jclass, jstring path) {
+//         const engine::HostCall call;
+//         qel::host::capture(engine::jniToUtf8(env, path));
+//     }
+//
+// The host may call back into the library from a callback the library made (a getData that calls
+// destroyDirector): a shut-down asked for then waits until the outermost HostCall closes, so code
+// still on the stack never finds its scene freed. Engine thread only.
+class HostCall {
+public:
+    HostCall() { Director::getInstance()->enterHostCall(); }
+    ~HostCall() { Director::getInstance()->leaveHostCall(); }
+    HostCall(const HostCall&) = delete;
+    HostCall& operator=(const HostCall&) = delete;
 };
 
 }  // namespace engine

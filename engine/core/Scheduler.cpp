@@ -1,6 +1,7 @@
 #include "engine/core/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <mutex>
 
 namespace engine {
@@ -184,6 +185,7 @@ void Scheduler::removeMarked() {
 }
 
 void Scheduler::update(float dt) {
+    if (!std::isfinite(dt) || dt < 0) dt = 0;  // a broken clock must not poison every timer
     drainEngineThreadQueue();
 
     ++walking_;
@@ -220,7 +222,12 @@ void Scheduler::update(float dt) {
             fire(dt);
             continue;
         }
-        while (!e->removed && !e->paused && e->elapsed + kTimeEpsilon >= e->interval) {
+        for (unsigned n = 0; !e->removed && !e->paused && e->elapsed + kTimeEpsilon >= e->interval; ++n) {
+            if (n == kMaxTimerCatchUp) {
+                // Too far behind (a long stall): skip the missed intervals, keep the phase.
+                e->elapsed = std::isfinite(e->elapsed) ? std::fmod(e->elapsed, static_cast<double>(e->interval)) : 0.0;
+                break;
+            }
             e->elapsed -= e->interval;
             fire(e->interval);
         }

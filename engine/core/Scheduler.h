@@ -25,6 +25,7 @@ public:
     using UpdateFn = std::function<void(float dt)>;
     using TimerFn = std::function<void(float dt)>;
     static constexpr unsigned kRepeatForever = 0xffffffffu;
+    static constexpr unsigned kMaxTimerCatchUp = 4;
 
     Scheduler();
     ~Scheduler();
@@ -38,7 +39,9 @@ public:
 
     // Calls fn every `interval` seconds (every frame when 0) after `delay`, 1 + repeat times
     // (kRepeatForever: until unscheduled). A timer with the same (target, key) is replaced.
-    // When a frame's delta spans several intervals the timer fires once per elapsed interval.
+    // When a frame's delta spans several intervals the timer fires once per elapsed interval, at
+    // most kMaxTimerCatchUp times in one frame step; the intervals beyond those are skipped (they
+    // do not count as calls), so a stalled frame cannot turn into thousands of calls.
     void schedule(void* target, const std::string& key, float interval, unsigned repeat, float delay,
                   bool paused, TimerFn fn);
     void unschedule(void* target, const std::string& key);

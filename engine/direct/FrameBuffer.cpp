@@ -119,12 +119,20 @@ bool FrameBuffer::readPixels(std::vector<uint8_t>& rgba) const {
     return true;
 }
 
-bool FrameBuffer::readImage(Image* image) const {
-    std::vector<uint8_t> pixels;
-    if (!image || !readPixels(pixels)) return false;
-    if (!image->initWithRawData(pixels.data(), pixels.size(), width_, height_, Image::Format::RGBA8)) return false;
+namespace {
+
+// GL's rows bottom first, turned upright into an RGBA image.
+bool uprightImage(const std::vector<uint8_t>& pixels, int width, int height, Image* image) {
+    if (!image->initWithRawData(pixels.data(), pixels.size(), width, height, Image::Format::RGBA8)) return false;
     image->flipVertically();
     return true;
+}
+
+}  // namespace
+
+bool FrameBuffer::readImage(Image* image) const {
+    std::vector<uint8_t> pixels;
+    return image && readPixels(pixels) && uprightImage(pixels, width_, height_, image);
 }
 
 bool FrameBuffer::writePng(const std::string& path) const {
@@ -166,6 +174,14 @@ Color4B readPixel(int x, int y) {
         glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
     }
     return Color4B(p[0], p[1], p[2], p[3]);
+}
+
+bool readFrameImage(int width, int height, Image* image) {
+    if (!image || width <= 0 || height <= 0 || !gl::hasCurrentContext()) return false;
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return uprightImage(pixels, width, height, image);
 }
 
 Mat4 frameProjection(float side) {

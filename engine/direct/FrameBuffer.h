@@ -116,6 +116,9 @@ private:
 void clearFrame(const Color4F& colour, bool depthStencil = false);
 // The pixel at (x, y) from the bottom left of the current frame buffer.
 Color4B readPixel(int x, int y);
+// The current frame buffer's pixels from (0, 0) to (width, height), upright, into `image` (RGBA);
+// false for an empty size or without a GL context.
+bool readFrameImage(int width, int height, Image* image);
 // The projection of a square frame of side pixels: orthographic (near -1, far 99) moved by
 // (-side / 2, -side / 2), so (0, 0) to (side, side) fill the viewport.
 Mat4 frameProjection(float side);

@@ -113,17 +113,26 @@ bool EventDispatcher::isListenerActive(EventListener* l) const {
     if (!node) return true;
     if (!node->isRunning()) return false;
     if (std::find(pausedNodes_.begin(), pausedNodes_.end(), node) != pausedNodes_.end()) return false;
-    return node->getScene() == Director::getInstance()->getRunningScene();
+    // The node's root is the running scene (compared as nodes: no cast for every listener of
+    // every touch).
+    const Node* root = node;
+    while (root->getParent()) root = root->getParent();
+    const Node* running = Director::getInstance()->getRunningScene();
+    return running && root == running;
 }
 
-// Assigns every node of the running scene its drawing index (children with z < 0, the node, the
-// other children), so listeners can be asked top-drawn first.
+// Walks the running scene in drawing order (children with z < 0, the node, the other children),
+// counting every node, and gives the nodes listed in `order` their drawing index, so listeners
+// can be asked top-drawn first. Only the listeners' nodes are kept: a dispatch costs a walk, not
+// an entry for every node of the scene.
 static void indexDrawOrder(Node* node, std::unordered_map<const Node*, size_t>& order, size_t& next) {
     node->sortAllChildren();
     const auto& kids = node->getChildren();
     size_t i = 0;
     for (; i < kids.size() && kids[i]->getLocalZOrder() < 0; ++i) indexDrawOrder(kids[i], order, next);
-    order[node] = next++;
+    auto listed = order.find(node);
+    if (listed != order.end()) listed->second = next;
+    ++next;
     for (; i < kids.size(); ++i) indexDrawOrder(kids[i], order, next);
 }
 
@@ -144,8 +153,10 @@ std::vector<EventListener*> EventDispatcher::orderedListeners(EventListener::Typ
     };
     std::stable_sort(before.begin(), before.end(), byPriority);
     std::stable_sort(after.begin(), after.end(), byPriority);
-    if (!graph.empty()) {
+    if (graph.size() > 1) {
         std::unordered_map<const Node*, size_t> order;
+        order.reserve(graph.size());
+        for (EventListener* l : graph) order.emplace(l->node_, 0);
         size_t next = 0;
         if (Scene* scene = Director::getInstance()->getRunningScene()) indexDrawOrder(scene, order, next);
         std::stable_sort(graph.begin(), graph.end(), [&](EventListener* a, EventListener* b) {

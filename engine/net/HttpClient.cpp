@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <system_error>
 
 #include "engine/base/Log.h"
@@ -29,6 +30,31 @@ struct HttpClient::Worker {
         if (multi) curl_multi_wakeup(multi);
     }
 };
+
+HttpClient::Pool::Pool(size_t max, bool inOrder) : maxWorkers(max), inOrderPerEndpoint(inOrder) {}
+HttpClient::Pool::~Pool() = default;
+
+size_t HttpClient::Pool::nextStartable() const {
+    if (!inOrderPerEndpoint) return 0;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        // The first job of an endpoint that no worker serves now; later ones of a busy endpoint
+        // wait for it.
+        if (std::find(busyEndpoints.begin(), busyEndpoints.end(), jobs[i].endpoint) == busyEndpoints.end()) return i;
+    }
+    return jobs.size();
+}
+
+size_t HttpClient::Pool::startableCount() const {
+    if (!inOrderPerEndpoint) return jobs.size();
+    std::vector<const std::string*> seen;
+    for (const Job& job : jobs) {
+        const std::string& e = job.endpoint;
+        if (std::find(busyEndpoints.begin(), busyEndpoints.end(), e) != busyEndpoints.end()) continue;
+        if (std::find_if(seen.begin(), seen.end(), [&e](const std::string* s) { return *s == e; }) == seen.end())
+            seen.push_back(&e);
+    }
+    return seen.size();
+}
 
 namespace {
 
@@ -75,6 +101,42 @@ size_t writeBody(char* data, size_t size, size_t count, void* user) {
     return length;
 }
 
+// Whether the answer's header block was complete: a status line starts one (redirects and 1xx
+// answers bring several), an empty line ends it. An answer cut off before that is a failure even
+// when curl saw nothing wrong.
+struct HeaderState {
+    bool ended = false;
+};
+
+size_t readHeader(char* data, size_t size, size_t count, void* user) {
+    auto* state = static_cast<HeaderState*>(user);
+    const size_t length = size * count;
+    if (length >= 5 && std::memcmp(data, "HTTP/", 5) == 0) {
+        state->ended = false;
+    } else if ((length == 2 && data[0] == '\r' && data[1] == '\n') || (length == 1 && data[0] == '\n')) {
+        state->ended = true;
+    }
+    return length;
+}
+
+// Hands a callback that will not run to the engine thread, so that what it holds is released
+// there and not on a worker.
+void releaseOnEngineThread(HttpCallback callback) {
+    if (callback) runOnEngineThread([callback = std::move(callback)] {});
+}
+
+// "scheme://host:port" of a checked URL, lower-cased: what the queued mode keeps in order.
+std::string endpointOf(const std::string& url) {
+    const size_t start = url.find("://") + 3;
+    size_t end = url.find_first_of("/?#", start);
+    if (end == std::string::npos) end = url.size();
+    std::string endpoint = url.substr(0, end);
+    const size_t at = endpoint.rfind('@');
+    if (at != std::string::npos && at >= start) endpoint.erase(start, at + 1 - start);  // no user info
+    for (char& c : endpoint) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return endpoint;
+}
+
 std::string overCapText(size_t cap) { return "response body larger than " + std::to_string(cap) + " bytes"; }
 
 }  // namespace
@@ -100,28 +162,30 @@ HttpClient::HttpClient() {
 }
 
 HttpClient::~HttpClient() {
-    std::unique_ptr<Worker> queueWorker;
-    std::vector<std::unique_ptr<Worker>> immediate;
-    std::deque<Job> dropped;
+    std::vector<std::unique_ptr<Worker>> workers;
+    std::deque<Job> dropped;  // released here, on the engine thread
     {
         std::lock_guard<std::mutex> lock(mutex_);
         stopping_ = true;
         lifetime_->alive = false;
-        queueWorker = std::move(queueWorker_);
-        immediate = std::move(immediateWorkers_);
-        dropped.swap(queue_);
+        for (Pool* pool : {&queued_, &immediate_}) {
+            for (auto& w : pool->workers) workers.push_back(std::move(w));
+            pool->workers.clear();
+            for (auto& job : pool->jobs) dropped.push_back(std::move(job));
+            pool->jobs.clear();
+        }
     }
-    queueChanged_.notify_all();
-    if (queueWorker) queueWorker->stop();
-    for (auto& w : immediate) w->stop();
-    // The Worker destructors join the threads.
+    queued_.changed.notify_all();
+    immediate_.changed.notify_all();
+    for (auto& w : workers) w->stop();
+    workers.clear();  // the Worker destructors join the threads
 }
 
-void HttpClient::send(HttpRequest request) { start(std::move(request), false); }
+void HttpClient::send(HttpRequest request) { start(std::move(request), queued_); }
 
-void HttpClient::sendImmediate(HttpRequest request) { start(std::move(request), true); }
+void HttpClient::sendImmediate(HttpRequest request) { start(std::move(request), immediate_); }
 
-void HttpClient::start(HttpRequest request, bool immediate) {
+void HttpClient::start(HttpRequest request, Pool& pool) {
     const std::string urlProblem = checkUrl(request.url);
     if (!urlProblem.empty()) {
         HttpResponse response;
@@ -131,46 +195,29 @@ void HttpClient::start(HttpRequest request, bool immediate) {
         return;
     }
 
-    std::vector<std::unique_ptr<Worker>> finished;  // joined when this function returns
     bool launched = true;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (stopping_) return;
-        if (!immediate) {
-            queue_.push_back(Job{std::move(request), settings_});
-            if (!queueWorker_) {
-                auto worker = std::make_unique<Worker>();
-                Worker* w = worker.get();
-                launched = launch(*worker, [this, w] { runQueue(w); });
-                if (launched) {
-                    queueWorker_ = std::move(worker);
-                    queueChanged_.notify_one();
-                } else {
-                    request = std::move(queue_.back().request);
-                    queue_.pop_back();
-                }
-            } else {
-                queueChanged_.notify_one();
-            }
-        } else {
-            auto done = std::stable_partition(immediateWorkers_.begin(), immediateWorkers_.end(),
-                                              [](const auto& w) { return !w->finished.load(); });
-            for (auto it = done; it != immediateWorkers_.end(); ++it) finished.push_back(std::move(*it));
-            immediateWorkers_.erase(done, immediateWorkers_.end());
-
+        const auto deadline = Clock::now() + std::chrono::milliseconds(settings_.totalTimeoutMs);
+        std::string endpoint = endpointOf(request.url);
+        pool.jobs.push_back(Job{std::move(request), settings_, deadline, std::move(endpoint)});
+        // A new worker only when there is more to start than idle workers to start it; the pool
+        // never grows past its bound.
+        if (pool.startableCount() > pool.idle && pool.workers.size() < pool.maxWorkers) {
             auto worker = std::make_unique<Worker>();
             Worker* w = worker.get();
-            auto job = std::make_shared<Job>(Job{std::move(request), settings_});
-            launched = launch(*worker, [this, w, job] {
-                runTransfer(w, std::move(*job));
-                w->finished = true;
-            });
+            launched = launch(*worker, [this, p = &pool, w] { runWorker(p, w); });
             if (launched) {
-                immediateWorkers_.push_back(std::move(worker));
+                pool.workers.push_back(std::move(worker));
+            } else if (pool.workers.empty()) {
+                request = std::move(pool.jobs.back().request);
+                pool.jobs.pop_back();
             } else {
-                request = std::move(job->request);
+                launched = true;  // a running worker will take it
             }
         }
+        pool.changed.notify_all();
     }
     if (!launched) {
         HttpResponse response;
@@ -190,17 +237,26 @@ bool HttpClient::launch(Worker& worker, std::function<void()> body) {
     }
 }
 
-void HttpClient::runQueue(Worker* worker) {
+void HttpClient::runWorker(Pool* pool, Worker* worker) {
+    std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        Job job;
-        {
-            std::unique_lock<std::mutex> lock(mutex_);
-            queueChanged_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (stopping_) return;
-            job = std::move(queue_.front());
-            queue_.pop_front();
-        }
+        ++pool->idle;
+        pool->changed.wait(lock, [this, pool] { return stopping_ || pool->nextStartable() < pool->jobs.size(); });
+        --pool->idle;
+        if (stopping_) return;
+        const size_t next = pool->nextStartable();
+        Job job = std::move(pool->jobs[next]);
+        pool->jobs.erase(pool->jobs.begin() + static_cast<std::ptrdiff_t>(next));
+        const std::string endpoint = job.endpoint;
+        if (pool->inOrderPerEndpoint) pool->busyEndpoints.push_back(endpoint);
+        lock.unlock();
         runTransfer(worker, std::move(job));
+        lock.lock();
+        if (pool->inOrderPerEndpoint) {
+            auto& busy = pool->busyEndpoints;
+            busy.erase(std::find(busy.begin(), busy.end(), endpoint));
+            pool->changed.notify_all();  // the endpoint's next request may start
+        }
     }
 }
 
@@ -208,6 +264,15 @@ void HttpClient::runTransfer(Worker* worker, Job job) {
     HttpRequest& request = job.request;
     HttpResponse response;
     response.tag = request.tag;
+
+    const long remainingMs = static_cast<long>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(job.deadline - Clock::now()).count());
+    if (remainingMs <= 0) {
+        response.errorBuffer = "timed out waiting for a free worker after " +
+                               std::to_string(job.settings.totalTimeoutMs) + " ms";
+        deliver(std::move(request.callback), std::move(response));
+        return;
+    }
 
     CURL* easy = curl_easy_init();
     if (!easy || !worker->multi) {
@@ -218,6 +283,7 @@ void HttpClient::runTransfer(Worker* worker, Job job) {
     }
 
     char errorText[CURL_ERROR_SIZE] = {0};
+    HeaderState headerState;
     BodySink sink;
     sink.cap = job.settings.maxResponseSize;
     curl_slist* headers = nullptr;
@@ -229,8 +295,10 @@ void HttpClient::runTransfer(Worker* worker, Job job) {
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, job.settings.connectTimeoutMs);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, job.settings.totalTimeoutMs);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, std::min(job.settings.connectTimeoutMs, remainingMs));
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, remainingMs);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, readHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &headerState);
     curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(sink.cap));
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
     curl_easy_setopt(easy, CURLOPT_WRITEDATA, &sink);
@@ -276,7 +344,10 @@ void HttpClient::runTransfer(Worker* worker, Job job) {
     curl_easy_cleanup(easy);
     curl_slist_free_all(headers);
 
-    if (worker->cancel) return;  // shutting down: nothing is delivered
+    if (worker->cancel) {  // shutting down: nothing is delivered
+        releaseOnEngineThread(std::move(request.callback));
+        return;
+    }
 
     response.responseCode = code;
     if (!done) {
@@ -286,7 +357,12 @@ void HttpClient::runTransfer(Worker* worker, Job job) {
             response.errorBuffer = overCapText(sink.cap);
         } else {
             response.errorBuffer = errorText[0] ? errorText : curl_easy_strerror(result);
+            // Whichever step ran out of time (resolving, connecting, the transfer), say so alike.
+            if (result == CURLE_OPERATION_TIMEDOUT && response.errorBuffer.find("timed out") == std::string::npos)
+                response.errorBuffer = "timed out: " + response.errorBuffer;
         }
+    } else if (!headerState.ended) {
+        response.errorBuffer = "answer cut off inside its headers";
     } else if (code >= 200 && code < 300) {
         response.succeed = true;
         response.body = std::move(sink.data);

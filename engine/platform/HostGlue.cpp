@@ -46,6 +46,7 @@ GLContextAttrs HostGlue::contextAttributes() {
 }
 
 bool HostGlue::surfaceCreated(int width, int height) {
+    const HostCall call;
     Application* app = Application::getInstance();
     if (!app) {
         logTag("engine", "surface created before the application object: nothing to launch");
@@ -86,32 +87,44 @@ void HostGlue::step(float dt) {
 }
 
 void HostGlue::touchesBegan(const std::vector<int>& ids, const std::vector<Vec2>& points) {
+    const HostCall call;
     Director::getInstance()->getEventDispatcher()->handleTouchesBegin(ids, points);
 }
 
 void HostGlue::touchesMoved(const std::vector<int>& ids, const std::vector<Vec2>& points) {
+    const HostCall call;
     Director::getInstance()->getEventDispatcher()->handleTouchesMove(ids, points);
 }
 
 void HostGlue::touchesEnded(const std::vector<int>& ids, const std::vector<Vec2>& points) {
+    const HostCall call;
     Director::getInstance()->getEventDispatcher()->handleTouchesEnd(ids, points);
 }
 
 void HostGlue::touchesCancelled(const std::vector<int>& ids, const std::vector<Vec2>& points) {
+    const HostCall call;
     Director::getInstance()->getEventDispatcher()->handleTouchesCancel(ids, points);
 }
 
 void HostGlue::enterBackground() {
+    const HostCall call;
     if (Application* app = Application::getInstance()) app->applicationDidEnterBackground();
 }
 
 void HostGlue::enterForeground() {
+    const HostCall call;
     if (Application* app = Application::getInstance()) app->applicationWillEnterForeground();
 }
 
 void HostGlue::setLanguage(const std::string& code) { Device::setLanguageCode(code); }
 
-void HostGlue::setWritablePath(const std::string& dir) { FileUtils::getInstance()->setWritablePath(dir); }
+void HostGlue::setWritablePath(const std::string& dir) {
+    FileUtils* files = FileUtils::getInstance();
+    files->setWritablePath(dir);
+    // A kill during an atomic write leaves its temporary file (megabytes for a large picture's
+    // progress); nothing writes before the host has set the directory, so none is in flight.
+    files->removeStaleWriteTemporaries(files->getWritablePath());
+}
 
 void HostGlue::setAssetsPath(const std::string& dir) { FileUtils::getInstance()->setAssetsPath(dir); }
 

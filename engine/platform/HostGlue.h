@@ -12,6 +12,10 @@
 //   every frame: HostGlue::step(dt); touches as they come
 //   HostGlue::enterBackground(); ... HostGlue::enterForeground();
 //
+// Each call that can run game code (surfaceCreated, the touches, the background and foreground
+// handlers, step) is a HostCall: a shut-down the host asks for from a callback made during it
+// takes effect when it returns.
+//
 // The surface: a host that draws into a GL context it made itself (the phone's GL view) just calls
 // surfaceCreated with the size; the engine then draws into whatever context is current and the
 // host presents the frame. A host that lets the engine make the surface (the desktop's EGL pbuffer
@@ -41,7 +45,8 @@ public:
     // the next surfaceCreated.
     static void surfaceDestroyed();
 
-    // One frame of `dt` seconds (a negative or non-finite delta counts as 0).
+    // One frame of `dt` seconds (a negative or non-finite delta counts as 0, one over
+    // Director::kMaxFrameStep as that).
     static void step(float dt);
 
     // Touches in frame pixels, top-left origin, one id and position per finger. Extra ids or
@@ -56,7 +61,10 @@ public:
     static void enterBackground();
     static void enterForeground();
 
-    // The device language code, the writable directory and the assets directory (any thread).
+    // The device language code, the writable directory and the assets directory (any thread). An
+    // empty writable directory (a null Java string) is refused: nothing is written until a real
+    // one is set. Setting the writable directory also removes the temporary files that writes
+    // killed midway left there (FileUtils::removeStaleWriteTemporaries).
     static void setLanguage(const std::string& code);
     static void setWritablePath(const std::string& dir);
     static void setAssetsPath(const std::string& dir);

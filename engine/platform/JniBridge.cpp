@@ -256,6 +256,18 @@ std::string jniToUtf8(JNIEnv* env, jstring text) {
     return utf16ToUtf8(units);
 }
 
+jfloatArray jniNewFloatArray(JNIEnv* env, const std::vector<float>& values) {
+    if (!env || values.size() > static_cast<size_t>(INT32_MAX)) return nullptr;
+    const jsize count = static_cast<jsize>(values.size());
+    jfloatArray out = env->NewFloatArray(count);
+    if (!out) {
+        jniClearException(env, "NewFloatArray");
+        return nullptr;
+    }
+    if (count > 0) env->SetFloatArrayRegion(out, 0, count, values.data());
+    return out;
+}
+
 jstring jniNewString(JNIEnv* env, const std::string& utf8) {
     if (!env) return nullptr;
     const std::u16string units = utf8ToUtf16(utf8);

@@ -11,6 +11,7 @@
 #include <jni.h>
 
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -35,6 +36,10 @@ jclass jniFindClass(JNIEnv* env, const std::string& classPath);
 // exception is cleared).
 std::string jniToUtf8(JNIEnv* env, jstring text);
 jstring jniNewString(JNIEnv* env, const std::string& utf8);
+
+// A new float[] holding the values: a local reference, or null when Java could not allocate it
+// (the exception is cleared).
+jfloatArray jniNewFloatArray(JNIEnv* env, const std::vector<float>& values);
 
 // Clears a pending Java exception; returns whether there was one. Logs `context` when set.
 bool jniClearException(JNIEnv* env, const char* context = nullptr);

@@ -16,6 +16,7 @@
 #include "engine/platform/HostGlue.h"
 #include "engine/platform/JniBridge.h"
 #include "engine/render/EglContext.h"
+#include "engine/render/Image.h"
 #include "engine/storage/FileUtils.h"
 #if defined(ENGINE_HAS_WINDOW)
 #include "engine/platform/GlfwWindow.h"
@@ -144,6 +145,20 @@ JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopEngine_resizeSurface(JNIE
 
 JNIEXPORT void JNICALL Java_org_qel_desktop_DesktopEngine_destroySurface(JNIEnv*, jclass) { destroySurface(); }
 
+// Frame steps that draw nothing: the game runs as in any step (timers, actions, queued closures,
+// scene changes, deferred releases) while the view has no surface, which is how the director
+// skips drawing. A headless host pays for the frames it looks at only.
+JNIEXPORT void JNICALL Java_org_qel_desktop_DesktopEngine_stepUndrawn(JNIEnv*, jclass, jfloat dt, jint frames) {
+    for (jint i = 0; i < frames; ++i) {
+        GLView* view = Director::getInstance()->getOpenGLView();
+        engine::GLSurface* attached = view ? view->surface() : nullptr;
+        if (view) view->setSurface(nullptr);
+        engine::HostGlue::step(dt);
+        // A step may end the director, and its view with it.
+        if (view && Director::getInstance()->getOpenGLView() == view) view->setSurface(attached);
+    }
+}
+
 // Window events since the last call, four floats each: kind, x, y, modifier (0 or 1); kinds as
 // engine::WindowEvent::Kind counts them. Empty without a window.
 JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopEngine_pollWindow(JNIEnv* env, jclass) {
@@ -158,10 +173,7 @@ JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopEngine_pollWindow(JNIE
         }
     }
 #endif
-    jfloatArray out = env->NewFloatArray(static_cast<jsize>(flat.size()));
-    if (!out) return nullptr;
-    env->SetFloatArrayRegion(out, 0, static_cast<jsize>(flat.size()), flat.data());
-    return out;
+    return engine::jniNewFloatArray(env, flat);
 }
 
 JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopEngine_windowShouldClose(JNIEnv*, jclass) {
@@ -181,6 +193,18 @@ JNIEXPORT jint JNICALL Java_org_qel_desktop_DesktopEngine_readPixel(JNIEnv*, jcl
     const engine::Color4B c = engine::direct::readPixel(x, static_cast<int>(px.height) - 1 - y);
     const unsigned value = (unsigned(c.a) << 24) | (unsigned(c.r) << 16) | (unsigned(c.g) << 8) | c.b;
     return static_cast<jint>(value);
+}
+
+// The last frame drawn, written upright as a PNG at the path; false without a surface or when the
+// file cannot be written.
+JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopEngine_writeScreen(JNIEnv* env, jclass, jstring path) {
+    const std::string file = engine::jniToUtf8(env, path);
+    engine::GLSurface* current = surface().current();
+    if (file.empty() || !current || !current->makeCurrent()) return JNI_FALSE;
+    const engine::Size px = current->pixelSize();
+    engine::Image image;
+    const bool read = engine::direct::readFrameImage(static_cast<int>(px.width), static_cast<int>(px.height), &image);
+    return read && image.saveToFile(file, false) ? JNI_TRUE : JNI_FALSE;
 }
 
 // The engine's state as "key=value" lines, for the desktop host's report and the end-to-end tests.

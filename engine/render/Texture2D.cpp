@@ -92,6 +92,7 @@ bool Texture2D::initWithData(const void* pixels, PixelFormat format, int pixelsW
     height_ = pixelsHigh;
     format_ = format;
     premultiplied_ = premultipliedAlpha;
+    mipmapped_ = false;
     ++generation_;
     if (!haveGL) return true;
 
@@ -109,8 +110,9 @@ void Texture2D::applyParameters() {
     if (name_ == 0 || !gl::hasCurrentContext()) return;
     GLStateCache::instance().bindTexture(0, name_);
     GLint filter = antiAliased_ ? GL_LINEAR : GL_NEAREST;
+    GLint minFilter = !mipmapped_ ? filter : antiAliased_ ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST;
     GLint wrap = repeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -129,6 +131,16 @@ void Texture2D::setAliasTexParameters() {
 void Texture2D::setRepeat(bool repeat) {
     repeat_ = repeat;
     applyParameters();
+}
+
+bool Texture2D::generateMipmap() {
+    auto powerOfTwo = [](int n) { return n > 0 && (n & (n - 1)) == 0; };
+    if (name_ == 0 || !gl::hasCurrentContext() || !powerOfTwo(width_) || !powerOfTwo(height_)) return false;
+    GLStateCache::instance().bindTexture(0, name_);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    mipmapped_ = true;
+    applyParameters();
+    return true;
 }
 
 }  // namespace engine

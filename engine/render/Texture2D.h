@@ -67,6 +67,12 @@ public:
     bool isAntiAliased() const { return antiAliased_; }
     // Repeat or clamp to edge (the default) in both directions.
     void setRepeat(bool repeat);
+    // Builds the mipmap chain from the current pixels, so that the texture drawn much smaller than
+    // its size is sampled smoothly (trilinear while anti-aliased) instead of aliasing. GL ES 2.0
+    // mipmaps only power-of-two textures: false for any other size, or without GL. A new image
+    // (initWithImage, initWithData) drops the chain.
+    bool generateMipmap();
+    bool hasMipmaps() const { return mipmapped_; }
 
     // The context that held the texture is gone: forget the GL name without deleting it.
     void forgetGLObjects() { name_ = 0; }
@@ -87,6 +93,7 @@ private:
     bool premultiplied_ = true;
     bool antiAliased_ = true;
     bool repeat_ = false;
+    bool mipmapped_ = false;
     uint32_t generation_ = 0;
 };
 

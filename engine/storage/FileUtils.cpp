@@ -35,39 +35,45 @@ std::string withSlash(const std::string& dir) {
 // asset search of the read functions.
 std::string absoluteDirectory(const std::string& dir) {
     std::error_code ec;
-    std::filesystem::path p = std::filesystem::absolute(dir.empty() ? "." : dir, ec);
-    if (ec) return withSlash(dir.empty() ? "." : dir);
+    std::filesystem::path p = std::filesystem::absolute(dir, ec);
+    if (ec) return withSlash(dir);
     return withSlash(p.lexically_normal().string());
 }
 
-// Reads the whole file into `out` (a std::string or a byte vector).
+using ReadResult = FileUtils::ReadResult;
+
+// Reads the file, up to maxBytes, into `out` (a std::string or a byte vector).
 template <class Bytes>
-bool readWholeFile(const std::string& path, Bytes& out) {
+ReadResult readWholeFile(const std::string& path, Bytes& out, size_t maxBytes = SIZE_MAX) {
     out.clear();
-    if (path.empty()) return false;
+    if (path.empty()) return ReadResult::Missing;
     // O_NONBLOCK: opening a pipe must not wait for a writer; it is refused just below.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        // Only "no such entry" means nothing is stored; anything else (EMFILE, EIO, EACCES ...)
+        // leaves a file there that may hold good data.
+        return errno == ENOENT || errno == ENOTDIR ? ReadResult::Missing : ReadResult::Unreadable;
+    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
-        return false;
+        return ReadResult::Unreadable;
     }
-    if (st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
+    if (st.st_size > 0) out.reserve(std::min(static_cast<size_t>(st.st_size), maxBytes));
     char buffer[64 * 1024];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof(buffer));
+    while (out.size() < maxBytes) {
+        ssize_t n = ::read(fd, buffer, std::min(sizeof(buffer), maxBytes - out.size()));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             out.clear();
-            return false;
+            return ReadResult::Unreadable;
         }
         if (n == 0) break;
         out.insert(out.end(), buffer, buffer + n);
     }
     ::close(fd);
-    return true;
+    return ReadResult::Read;
 }
 
 bool writeAll(int fd, const uint8_t* p, size_t size) {
@@ -91,7 +97,7 @@ void syncDirectory(const std::string& dir) {
 
 }  // namespace
 
-FileUtils::FileUtils() : writablePath_(absoluteDirectory(".")) {}
+FileUtils::FileUtils() = default;
 
 FileUtils* FileUtils::getInstance() {
     static FileUtils instance;
@@ -101,8 +107,9 @@ FileUtils* FileUtils::getInstance() {
 // ---- directories set by the host ----
 
 void FileUtils::setWritablePath(const std::string& dir) {
+    if (dir.empty()) logTag("FileUtils", "empty writable directory refused: nothing is written until one is set");
     std::lock_guard<std::mutex> lock(mutex_);
-    writablePath_ = absoluteDirectory(dir);
+    writablePath_ = dir.empty() ? std::string() : absoluteDirectory(dir);
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -193,6 +200,14 @@ std::vector<std::string> FileUtils::listFiles(const std::string& dir) const {
 
 // ---- whole-file reads ----
 
+FileUtils::ReadResult FileUtils::readFile(const std::string& path, std::string& out, size_t maxBytes) const {
+    if (!isAbsolutePath(path)) {
+        out.clear();
+        return ReadResult::Unreadable;
+    }
+    return readWholeFile(path, out, maxBytes);
+}
+
 std::string FileUtils::getStringFromFile(const std::string& name) const {
     std::string text;
     readWholeFile(fullPathForFilename(name), text);
@@ -245,7 +260,7 @@ void FileUtils::interruptNextWriteAfter(size_t bytes) {
 }
 
 bool FileUtils::writeAtomically(const void* data, size_t size, const std::string& path) {
-    if (path.empty() || path.back() == '/') return false;
+    if (!isAbsolutePath(path) || path.back() == '/') return false;
     Kind existing = kindOf(path);
     if (existing == Kind::Directory || existing == Kind::Other) return false;
     size_t slash = path.rfind('/');
@@ -293,8 +308,42 @@ bool FileUtils::writeAtomically(const void* data, size_t size, const std::string
 
 // ---- files and directories ----
 
+namespace {
+
+// The name writeAtomically gives its temporary file: "." + the target's name + ".tmp-" + the six
+// letters or digits mkstemp fills in.
+bool isWriteTemporaryName(const std::string& name) {
+    static const std::string kTag = ".tmp-";
+    const size_t suffix = kTag.size() + 6;
+    if (name.size() < 2 + suffix || name[0] != '.') return false;
+    const size_t tag = name.size() - suffix;
+    if (name.compare(tag, kTag.size(), kTag) != 0) return false;
+    for (size_t i = tag + kTag.size(); i < name.size(); ++i) {
+        const char c = name[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int FileUtils::removeStaleWriteTemporaries(const std::string& dir) {
+    // Like every write and directory function, only an absolute directory (an unset writable
+    // directory must not mean the working directory).
+    if (!isAbsolutePath(dir)) return 0;
+    int removed = 0;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (!isWriteTemporaryName(it->path().filename().string())) continue;
+        std::error_code kindError;
+        if (!it->is_regular_file(kindError) || it->is_symlink(kindError)) continue;
+        if (::unlink(it->path().c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
 bool FileUtils::createDirectory(const std::string& path) {
-    if (path.empty()) return false;
+    if (!isAbsolutePath(path)) return false;
     if (kindOf(path) == Kind::Directory) return true;
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
@@ -302,19 +351,19 @@ bool FileUtils::createDirectory(const std::string& path) {
 }
 
 bool FileUtils::removeFile(const std::string& path) {
-    if (kindOf(path) != Kind::File) return false;
+    if (!isAbsolutePath(path) || kindOf(path) != Kind::File) return false;
     return ::unlink(path.c_str()) == 0;
 }
 
 bool FileUtils::removeDirectory(const std::string& path) {
-    if (kindOf(path) != Kind::Directory) return false;
+    if (!isAbsolutePath(path) || kindOf(path) != Kind::Directory) return false;
     std::error_code ec;
     std::filesystem::remove_all(path, ec);
     return !ec;
 }
 
 bool FileUtils::renameFile(const std::string& from, const std::string& to) {
-    if (from.empty() || to.empty()) return false;
+    if (!isAbsolutePath(from) || !isAbsolutePath(to)) return false;
     return std::rename(from.c_str(), to.c_str()) == 0;
 }
 

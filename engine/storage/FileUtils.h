@@ -9,7 +9,9 @@
 //
 // Names given to the read functions are resolved with fullPathForFilename: an absolute path is
 // taken as it is, a relative name is looked up in the search paths. Paths given to the write and
-// directory functions are used as they are.
+// directory functions are used as they are and must be absolute: a relative one is refused, so
+// that nothing lands in the working directory ("/" on a phone) when paths are built on a
+// writable directory that was never set.
 //
 // Every whole-file write is atomic: the bytes go to a temporary file in the target's directory,
 // are synced to disk, and the temporary file is renamed over the target. A process killed
@@ -34,9 +36,11 @@ public:
 
     // ---- directories set by the host ----
     // The writable directory: saves, caches and settings. Kept absolute (a relative one is taken
-    // from the working directory, which is also the default) and always ending with '/'.
+    // from the working directory) and always ending with '/'. Until the host sets one it is ""
+    // and nothing can be written; an empty directory (a null Java string) is refused and leaves
+    // it unset, so a host that lost its directory writes nothing rather than into "/".
     void setWritablePath(const std::string& dir);
-    std::string getWritablePath() const;
+    std::string getWritablePath() const;  // "" while unset
 
     // The assets directory. Relative search paths are taken under it.
     void setAssetsPath(const std::string& dir);
@@ -62,6 +66,13 @@ public:
     std::vector<std::string> listFiles(const std::string& dir) const;
 
     // ---- whole-file reads ----
+    // What a read found. A store must tell Missing (nothing stored yet: defaults, and writing is
+    // fine) from Unreadable (the file may hold good data that could not be read now: out of file
+    // descriptors, an I/O error, no permission, not a regular file, a relative path).
+    enum class ReadResult { Read, Missing, Unreadable };
+    // Reads at most `maxBytes` from the start of the file at `path`, used as it is (absolute).
+    ReadResult readFile(const std::string& path, std::string& out, size_t maxBytes = SIZE_MAX) const;
+
     std::string getStringFromFile(const std::string& name) const;
     std::vector<uint8_t> getDataFromFile(const std::string& name) const;
     ValueMap getValueMapFromFile(const std::string& name) const;        // property-list <dict>
@@ -79,6 +90,11 @@ public:
     bool removeFile(const std::string& path);       // false when there was no such file
     bool removeDirectory(const std::string& path);  // with everything in it; false when missing
     bool renameFile(const std::string& from, const std::string& to);  // replaces `to`
+    // Removes the temporary files that atomic writes into `dir` left behind when the process was
+    // killed during the write: regular files named ".<name>.tmp-XXXXXX" (six letters or digits)
+    // directly in `dir` (absolute; a relative or empty one is refused), nothing else. Returns how
+    // many went. Run it before anything writes there.
+    int removeStaleWriteTemporaries(const std::string& dir);
 
     // ---- testing ----
     // Makes the next whole-file write stop after `bytes` bytes as if the process had been killed

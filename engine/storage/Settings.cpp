@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "engine/base/Log.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
@@ -42,41 +43,82 @@ void UserDefault::load() {
     loaded_ = true;
     dirty_ = false;
     values_.clear();
-    path_ = FileUtils::getInstance()->getWritablePath() + kFileName;
+    pendingChanges_.clear();
+    servedDefaults_.clear();
+    unreadable_ = !readStored(values_);
+    if (unreadable_) {
+        logTag("UserDefault", "cannot read %s: serving defaults, the file is kept and read again before the next write",
+               path_.c_str());
+    }
+}
 
-    std::string text = FileUtils::getInstance()->getStringFromFile(path_);
-    if (text.empty()) return;
+bool UserDefault::readStored(Values& out) {
+    out.clear();
+    path_ = FileUtils::getInstance()->getWritablePath() + kFileName;
+    std::string text;
+    if (FileUtils::getInstance()->readFile(path_, text) == FileUtils::ReadResult::Unreadable) return false;
+    if (text.empty()) return true;
     rapidjson::Document doc;
     doc.Parse<kParseFlags>(text.data(), text.size());
-    if (doc.HasParseError() || !doc.IsObject()) return;  // damaged: an empty store
+    if (doc.HasParseError() || !doc.IsObject()) return true;  // damaged: an empty store
     for (auto it = doc.MemberBegin(); it != doc.MemberEnd(); ++it) {
         std::string key(it->name.GetString(), it->name.GetStringLength());
         const auto& v = it->value;
         if (v.IsBool()) {
-            values_[key] = Value(v.GetBool());
+            out[key] = Value(v.GetBool());
         } else if (v.IsInt()) {
-            values_[key] = Value(v.GetInt());
+            out[key] = Value(v.GetInt());
         } else if (v.IsUint()) {
-            values_[key] = Value(v.GetUint());
+            out[key] = Value(v.GetUint());
         } else if (v.IsNumber()) {
-            values_[key] = Value(v.GetDouble());
+            out[key] = Value(v.GetDouble());
         } else if (v.IsString()) {
-            values_[key] = Value(std::string(v.GetString(), v.GetStringLength()));
+            out[key] = Value(std::string(v.GetString(), v.GetStringLength()));
         }
         // Arrays, objects and nulls are not settings: passed over.
     }
+    return true;
+}
+
+bool UserDefault::retryRead() {
+    Values stored;
+    if (!readStored(stored)) {
+        logTag("UserDefault", "still cannot read %s: the change waits in memory", path_.c_str());
+        return false;
+    }
+    for (auto& [key, value] : pendingChanges_) {
+        if (servedDefaults_.count(key) && stored.count(key)) continue;  // computed from a default
+        if (value) {
+            stored[key] = std::move(*value);
+        } else {
+            stored.erase(key);
+        }
+    }
+    values_ = std::move(stored);
+    pendingChanges_.clear();
+    servedDefaults_.clear();
+    unreadable_ = false;
+    return true;
 }
 
 const Value* UserDefault::find(const std::string& key) {
     ensureLoaded();
     auto it = values_.find(key);
-    return it == values_.end() ? nullptr : &it->second;
+    if (it != values_.end()) return &it->second;
+    if (unreadable_) servedDefaults_.insert(key);
+    return nullptr;
 }
 
 bool UserDefault::getBoolForKey(const std::string& key, bool defaultValue) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     const Value* v = find(key);
     return v ? v->asBool() : defaultValue;
+}
+
+bool UserDefault::isFlagSetForKey(const std::string& key) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    const Value* v = find(key);
+    return v && v->getType() == Value::Type::Bool && v->asBool();
 }
 
 int UserDefault::getIntegerForKey(const std::string& key, int defaultValue) {
@@ -113,7 +155,16 @@ void UserDefault::store(const std::string& key, Value value) {
     ensureLoaded();
     auto it = values_.find(key);
     if (it != values_.end() && it->second == value && !dirty_) return;  // nothing changes on disk
-    values_[key] = std::move(value);
+    change(key, std::move(value));
+}
+
+void UserDefault::change(const std::string& key, std::optional<Value> value) {
+    if (unreadable_) pendingChanges_[key] = value;
+    if (value) {
+        values_[key] = std::move(*value);
+    } else {
+        values_.erase(key);
+    }
     dirty_ = true;
     flush();
 }
@@ -127,18 +178,26 @@ void UserDefault::setStringForKey(const std::string& key, const std::string& val
 void UserDefault::deleteValueForKey(const std::string& key) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     ensureLoaded();
-    if (values_.erase(key) == 0 && !dirty_) return;
-    dirty_ = true;
-    flush();
+    // While the file cannot be read the key may still be stored there: the deletion waits too.
+    if (values_.count(key) == 0 && !dirty_ && !unreadable_) return;
+    change(key, std::nullopt);
 }
 
 bool UserDefault::flush() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     ensureLoaded();
     if (!dirty_) return true;
+    if (unreadable_ && !retryRead()) return false;
     if (!writeFile()) return false;
     dirty_ = false;
     return true;
+}
+
+bool UserDefault::isReadable() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    ensureLoaded();
+    if (unreadable_ && retryRead()) flush();
+    return !unreadable_;
 }
 
 bool UserDefault::writeFile() {

@@ -14,11 +14,20 @@
 // object of key -> bool / number / string. A missing, damaged or truncated file reads as an
 // empty store (every get gives its default).
 //
+// A file that exists but cannot be read (out of file descriptors, an I/O error, no permission;
+// or no writable directory set yet) is never written over: the store serves defaults and keeps
+// changes in memory, and tries the read again before each write. Once the read succeeds the
+// stored values come back and the changes made meanwhile are applied over them, except for a key
+// whose get answered its default meanwhile: its new value was likely computed from that default,
+// so the stored value wins.
+//
 // A value stored with one type and read with another converts as Value does (int stored, float
 // read: the same number; "12" read as int: 12; a number read as string: its decimal text).
 // Engine thread; a lock makes stray calls from other threads safe.
 #include <map>
 #include <mutex>
+#include <optional>
+#include <set>
 #include <string>
 
 #include "engine/base/Value.h"
@@ -38,6 +47,9 @@ public:
     double getDoubleForKey(const std::string& key, double defaultValue = 0.0);
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = std::string());
     bool hasValueForKey(const std::string& key);
+    // True only when the key holds the bool true. A number under the same key (another part of
+    // the game keeping its own value there) is no flag.
+    bool isFlagSetForKey(const std::string& key);
 
     // Writes: stored and written to disk at once.
     void setBoolForKey(const std::string& key, bool value);
@@ -50,6 +62,10 @@ public:
     // Writes what an earlier failed write left unsaved. True when the file holds the store.
     bool flush();
 
+    // False while the file exists but cannot be read (see above); tries the read again first.
+    // Callers that keep stored values in fields check it before writing them back.
+    bool isReadable();
+
     // Forgets the values in memory and reads the file again from the writable directory set
     // now (tests switch directories and "restart" with this).
     void reload();
@@ -59,9 +75,16 @@ public:
 
 private:
     UserDefault() = default;
+    using Values = std::map<std::string, Value>;
     void ensureLoaded();
     void load();
+    // Reads the file at path_ (from the writable directory set now) into `out`; false when it
+    // exists but cannot be read.
+    bool readStored(Values& out);
+    // After a failed load: reads again and, on success, applies the changes made meanwhile.
+    bool retryRead();
     void store(const std::string& key, Value value);
+    void change(const std::string& key, std::optional<Value> value);
     bool writeFile();
     const Value* find(const std::string& key);
 
@@ -69,7 +92,12 @@ private:
     bool loaded_ = false;
     bool dirty_ = false;
     std::string path_;
-    std::map<std::string, Value> values_;
+    Values values_;
+    // While the file cannot be read: the changes made (a null value is a deletion) and the keys
+    // whose gets answered their default.
+    bool unreadable_ = false;
+    std::map<std::string, std::optional<Value>> pendingChanges_;
+    std::set<std::string> servedDefaults_;
 };
 
 }  // namespace engine

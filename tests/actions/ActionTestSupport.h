@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Node.h"
 #include "engine/core/Scene.h"
+#include "support/RunningScene.h"
 
 namespace actiontest {
 
@@ -23,12 +24,7 @@ struct ProbeNode : engine::Node {
 class ActionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director* director = engine::Director::getInstance();
-        if (!director->getRunningScene()) {
-            director->runWithScene(engine::Scene::create());
-            director->mainLoop(0);
-        }
-        scene = director->getRunningScene();
+        scene = testing_support::runningScene();
         node = engine::Node::create();
         scene->addChild(node);
         ProbeNode::destroyed = 0;

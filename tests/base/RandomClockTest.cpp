@@ -113,3 +113,31 @@ TEST(Clock, WallAndMonotonicClocksAgreeWithTheSystem) {
     double b = monotonicSeconds();
     EXPECT_LE(a, b);
 }
+
+TEST(Clock, ASetWallClockStandsStillUntilAdvancedOrReleased) {
+    setWallClock(1700000000.75);
+    EXPECT_TRUE(isWallClockSet());
+    EXPECT_DOUBLE_EQ(wallClockSeconds(), 1700000000.75);
+    EXPECT_EQ(wallClockWholeSeconds(), 1700000000);
+    advanceWallClock(90);
+    EXPECT_EQ(wallClockWholeSeconds(), 1700000090);
+    advanceWallClock(-100.5);
+    EXPECT_EQ(wallClockWholeSeconds(), 1699999990);
+    // The calendar follows the set clock: 2023-11-14 22:13:10 UTC.
+    {
+        ZoneScope utc("UTC0");
+        const LocalTime lt = localTimeNow();
+        EXPECT_EQ(lt.year, 2023);
+        EXPECT_EQ(lt.month, 11);
+        EXPECT_EQ(lt.dayOfMonth, 14);
+        EXPECT_EQ(lt.hour, 22);
+    }
+    // Settings far outside any calendar are pinned, not overflowed.
+    setWallClock(1e30);
+    EXPECT_EQ(wallClockWholeSeconds(), INT64_MAX);
+    setWallClock(-1e30);
+    EXPECT_EQ(wallClockWholeSeconds(), INT64_MIN);
+    releaseWallClock();
+    EXPECT_FALSE(isWallClockSet());
+    EXPECT_NEAR(wallClockSeconds(), static_cast<double>(std::time(nullptr)), 2.0);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Director.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Scheduler.h"
@@ -95,6 +97,39 @@ TEST_F(DirectorTest, EndInsideAFrameTakesEffectAfterTheStep) {
     d->mainLoop(1 / 60.0f);
     EXPECT_EQ(d->getRunningScene(), nullptr);
     EXPECT_EQ(log.events.back(), "a:destroyed");
+}
+
+TEST_F(DirectorTest, EndInsideAHostCallWaitsForTheOutermostOne) {
+    Director* d = Director::getInstance();
+    d->runWithScene(RecordingScene::create(&log, "a"));
+    d->mainLoop(1 / 60.0f);
+    {
+        const HostCall native;  // say a touch, whose handler calls the host ...
+        {
+            const HostCall callBack;  // ... which calls back in and shuts the engine down
+            d->end();
+        }
+        EXPECT_NE(d->getRunningScene(), nullptr);
+        EXPECT_EQ(log.events.back(), "a:enter");
+        // A frame step asked for meanwhile does not run the shut-down under the caller either.
+        d->mainLoop(1 / 60.0f);
+        EXPECT_NE(d->getRunningScene(), nullptr);
+    }
+    EXPECT_EQ(d->getRunningScene(), nullptr);
+    EXPECT_EQ(log.events.back(), "a:destroyed");
+}
+
+TEST_F(DirectorTest, AFrameStepIsAtMostTheLargestHonouredOne) {
+    Director* d = Director::getInstance();
+    d->runWithScene(RecordingScene::create(&log, "a"));
+    std::vector<float> steps;
+    int target = 0;
+    d->getScheduler()->scheduleUpdate(&target, 0, false, [&](float dt) { steps.push_back(dt); });
+    const float deltas[] = {1e6f, 1e9f, -1.0f, std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(), 0.25f};
+    for (float dt : deltas) d->mainLoop(dt);
+    d->getScheduler()->unscheduleUpdate(&target);
+    EXPECT_EQ(steps, (std::vector<float>{Director::kMaxFrameStep, Director::kMaxFrameStep, 0, 0, 0, 0.25f}));
 }
 
 TEST_F(DirectorTest, EndEmptiesTheTextureCache) {

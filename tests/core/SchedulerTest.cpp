@@ -48,6 +48,34 @@ TEST(Scheduler, TimerIntervalRepeatAndDelayOnExactFrames) {
     }
 }
 
+TEST(Scheduler, AHugeStepFiresATimerAFewTimesThenSkipsAhead) {
+    // 1e9 s: subtracting an interval no longer changes a float sum; 1e6 s: thousands of calls.
+    for (float huge : {1e6f, 1e9f, 1e30f}) {
+        Scheduler s;
+        int target;
+        int calls = 0;
+        s.schedule(&target, "t", 0.016f, Scheduler::kRepeatForever, 0, false, [&](float) { ++calls; });
+        s.update(huge);
+        EXPECT_EQ(calls, int(Scheduler::kMaxTimerCatchUp)) << huge;
+        // Back in step: the skipped intervals are gone, the timer keeps its interval.
+        calls = 0;
+        for (int frame = 0; frame < 10; ++frame) s.update(0.016f);
+        EXPECT_GE(calls, 9) << huge;
+        EXPECT_LE(calls, 10) << huge;
+    }
+    // A timer after its delay, and one with a limited count: a skipped interval is not a call.
+    Scheduler s;
+    int target;
+    std::vector<int> calls;
+    s.schedule(&target, "a", 90, Scheduler::kRepeatForever, 90, false, [&](float) { calls.push_back(1); });
+    s.schedule(&target, "b", 1, 20, 0, false, [&](float) { calls.push_back(2); });
+    s.update(1e6f);
+    EXPECT_EQ(calls, (std::vector<int>{1, 2, 2, 2, 2}));
+    s.update(1e6f);
+    EXPECT_EQ(calls.size(), 5u + 2 * Scheduler::kMaxTimerCatchUp);
+    EXPECT_TRUE(s.isScheduled(&target, "b"));  // 8 of its 21 calls made
+}
+
 TEST(Scheduler, UnscheduleFromInsideCallbacksIsSafe) {
     Scheduler s;
     int a, b;

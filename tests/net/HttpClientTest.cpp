@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <mutex>
 #include <set>
 #include <thread>
 
 #include "engine/core/Scheduler.h"
 #include "support/HttpTestServer.h"
+#include "support/ProcessLimits.h"
 
 namespace {
 
@@ -46,12 +49,22 @@ bool waitUntil(Pred pred, bool drain = true) {
 //   /hold...        waits for release(), then 200 "held"
 //   /redirect       302 to /echo?from=redirect; /redirect-ftp 302 to an ftp URL
 //   /garbage        bytes that are not an HTTP answer
+//   /cut/<n>        answer n of kCutAnswers, sent as is before the connection closes
 HttpTestReply reply(int status, std::string body) {
     HttpTestReply r;
     r.status = status;
     r.body = std::move(body);
     return r;
 }
+
+// Answers that break off, and one that ends with the connection as HTTP/1.1 allows.
+const char* const kCutAnswers[] = {
+    "HTTP/1.1 200 OK\r\n",
+    "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n",
+    "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\nabc",
+    "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\nab",
+    "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\nall of it",
+};
 
 HttpTestReply route(HttpTestServer& server, const HttpTestRequest& r) {
     const std::string& t = r.target;
@@ -75,6 +88,11 @@ HttpTestReply route(HttpTestServer& server, const HttpTestRequest& r) {
         HttpTestReply redirect = reply(302, "");
         redirect.headers.emplace_back("Location", t == "/redirect" ? "/echo?from=redirect" : "ftp://127.0.0.1/x");
         return redirect;
+    }
+    if (startsWith("/cut/")) {
+        HttpTestReply cut;
+        cut.raw = kCutAnswers[std::stoul(t.substr(5))];
+        return cut;
     }
     if (t == "/garbage") {
         HttpTestReply garbage;
@@ -256,7 +274,7 @@ TEST_F(HttpClientTest, UnsupportedUrlsFailAtOnceButStillCompleteOnTheEngineThrea
     EXPECT_TRUE(server.requests().empty());
 }
 
-TEST_F(HttpClientTest, QueuedRequestsRunOneAfterAnotherWhileImmediateOnesDoNotWait) {
+TEST_F(HttpClientTest, QueuedRequestsToOneServerRunOneAfterAnotherWhileImmediateOnesDoNotWait) {
     auto first = send(server.url("/hold?1"));
     auto second = send(server.url("/echo?2"));
     auto third = send(server.url("/echo?3"));
@@ -280,7 +298,7 @@ TEST_F(HttpClientTest, QueuedRequestsRunOneAfterAnotherWhileImmediateOnesDoNotWa
     EXPECT_EQ((std::vector<std::string>{"/hold?1", "/echo?now", "/echo?2", "/echo?3"}), order);
 }
 
-TEST_F(HttpClientTest, CompletionsArriveInSendingOrder) {
+TEST_F(HttpClientTest, CompletionsFromOneServerArriveInSendingOrder) {
     std::vector<int> order;
     for (int i = 0; i < 8; ++i) {
         HttpRequest req;
@@ -295,6 +313,87 @@ TEST_F(HttpClientTest, CompletionsArriveInSendingOrder) {
     EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}), order);
 }
 
+TEST_F(HttpClientTest, AnAnswerCutOffInsideItsHeadersOrBodyFails) {
+    const size_t count = sizeof kCutAnswers / sizeof kCutAnswers[0];
+    for (size_t i = 0; i < count; ++i) {
+        const HttpResponse r = fetch(server.url("/cut/" + std::to_string(i)));
+        const bool whole = i == count - 1;
+        EXPECT_EQ(whole, r.succeed) << kCutAnswers[i];
+        EXPECT_EQ(whole ? "all of it" : "", r.body) << kCutAnswers[i];
+        EXPECT_EQ(whole, r.errorBuffer.empty()) << r.errorBuffer;
+    }
+}
+
+TEST_F(HttpClientTest, ASilentServerDoesNotHoldUpRequestsToOtherServers) {
+    // A country-code server that never answers, then the leaderboard's requests.
+    HttpTestServer silent([&silent](const HttpTestRequest&) {
+        silent.holdUntilReleased();
+        return reply(200, "country");
+    });
+    auto country = send(silent.url("/country"));
+    ASSERT_TRUE(waitUntil([&] { return silent.heldCount() == 1; }));
+    auto again = send(silent.url("/country?again"));  // waits its turn on that server
+    auto board = send(server.url("/echo?board"));
+    auto upload = send(server.url("/echo?upload"));
+    ASSERT_TRUE(waitUntil([&] { return board->done && upload->done; }));
+    EXPECT_EQ("GET\n/echo?board\n", board->response.body);
+    EXPECT_EQ("GET\n/echo?upload\n", upload->response.body);
+    EXPECT_FALSE(country->done || again->done);
+    EXPECT_EQ(1u, silent.requests().size());
+
+    ASSERT_TRUE(waitUntil([&] {
+        silent.release();
+        return again->done;
+    }));
+    EXPECT_EQ("country", country->response.body);
+    EXPECT_TRUE(again->response.succeed);
+}
+
+TEST_F(HttpClientTest, EveryRequestCompletesWithinItsTimeoutOfBeingSent) {
+    // 200 requests to a silent endpoint, 0.5 s each: one after another that would be 100 s.
+    HttpClient::getInstance()->setTotalTimeoutMs(500);
+    std::vector<std::shared_ptr<Outcome>> outcomes;
+    for (int i = 0; i < 200; ++i) {
+        outcomes.push_back(i % 4 ? send(server.url("/hold?" + std::to_string(i)))
+                                 : sendImmediate(server.url("/hold?" + std::to_string(i))));
+    }
+    ASSERT_TRUE(waitUntil([&] {
+        return std::all_of(outcomes.begin(), outcomes.end(), [](const auto& o) { return o->done; });
+    }));
+    for (const auto& o : outcomes) {
+        EXPECT_FALSE(o->response.succeed);
+        EXPECT_NE(std::string::npos, o->response.errorBuffer.find("timed out")) << o->response.errorBuffer;
+    }
+}
+
+TEST_F(HttpClientTest, ManyRequestsShareABoundedSetOfThreadsAndConnections) {
+    const int threadsBefore = testing_support::threadCount();
+    const int descriptorsBefore = testing_support::openFileDescriptorCount();
+    std::vector<std::shared_ptr<Outcome>> outcomes;
+    for (int i = 0; i < 60; ++i) {
+        outcomes.push_back(i % 3 ? sendImmediate(server.url("/hold?" + std::to_string(i)))
+                                 : send(server.url("/hold?" + std::to_string(i))));
+    }
+    // Each request in flight is a worker thread and a server thread, a connection at both ends
+    // and a worker's wake-up pipe; nothing grows with the number of requests sent.
+    const int workers = int(HttpClient::kQueuedWorkers + HttpClient::kImmediateWorkers);
+    const int runningAtOnce = 1 + int(HttpClient::kImmediateWorkers);  // the queued ones share one server
+    auto expectBounded = [&] {
+        EXPECT_LE(testing_support::threadCount() - threadsBefore, 2 * workers + 1);
+        EXPECT_LE(testing_support::openFileDescriptorCount() - descriptorsBefore, 6 * workers);
+    };
+    expectBounded();
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == runningAtOnce; }));
+    expectBounded();
+
+    // They all get their turn.
+    ASSERT_TRUE(waitUntil([&] {
+        server.release();
+        return std::all_of(outcomes.begin(), outcomes.end(), [](const auto& o) { return o->done; });
+    }));
+    for (const auto& o : outcomes) EXPECT_TRUE(o->response.succeed) << o->response.errorBuffer;
+}
+
 TEST_F(HttpClientTest, TotalTimeoutEndsASlowRequest) {
     HttpClient::getInstance()->setTotalTimeoutMs(300);
     const HttpResponse r = fetch(server.url("/hold"));
@@ -303,20 +402,58 @@ TEST_F(HttpClientTest, TotalTimeoutEndsASlowRequest) {
     EXPECT_NE(std::string::npos, r.errorBuffer.find("timed out")) << r.errorBuffer;
 }
 
-TEST_F(HttpClientTest, ShutdownAbortsTransfersAndDropsTheirCompletions) {
+TEST_F(HttpClientTest, ShutdownAbortsTransfersDropsTheirCompletionsAndReleasesThemHere) {
+    // Each callback holds a probe that notes the thread it is destroyed on.
+    struct Releases {
+        std::mutex mutex;
+        std::vector<std::thread::id> threads;
+    };
+    struct Probe {
+        std::shared_ptr<Releases> releases;
+        ~Probe() {
+            std::lock_guard<std::mutex> lock(releases->mutex);
+            releases->threads.push_back(std::this_thread::get_id());
+        }
+    };
+    auto releases = std::make_shared<Releases>();
+    auto watched = [releases](std::shared_ptr<Outcome> outcome) {
+        auto probe = std::make_shared<Probe>();
+        probe->releases = releases;
+        return [outcome, probe](const HttpResponse& r) {
+            outcome->done = true;
+            outcome->response = r;
+        };
+    };
+    auto sendWatched = [&](const std::string& path, bool immediate) {
+        HttpRequest req;
+        auto outcome = makeRequest(req, server.url(path));
+        req.callback = watched(outcome);
+        if (immediate) {
+            HttpClient::getInstance()->sendImmediate(std::move(req));
+        } else {
+            HttpClient::getInstance()->send(std::move(req));
+        }
+        return outcome;
+    };
+
     // One answer already waiting in the engine-thread queue ...
-    auto answered = sendImmediate(server.url("/echo?early"));
+    std::vector<std::shared_ptr<Outcome>> outcomes{sendWatched("/echo?early", true)};
     ASSERT_TRUE(waitUntil([] { return engine::pendingEngineThreadFunctions() > 0; }, false));
-    // ... two transfers in flight (queued and immediate, running side by side) and one still queued.
-    auto queuedHeld = send(server.url("/hold?q"));
-    auto queuedWaiting = send(server.url("/echo?later"));
-    auto immediateHeld = sendImmediate(server.url("/hold?i"));
-    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 2; }, false));
+    // ... three transfers in flight (one queued, two immediate, running side by side) and one
+    // queued behind the first.
+    outcomes.push_back(sendWatched("/hold?q", false));
+    outcomes.push_back(sendWatched("/echo?later", false));
+    outcomes.push_back(sendWatched("/hold?i", true));
+    outcomes.push_back(sendWatched("/hold?j", true));
+    ASSERT_TRUE(waitUntil([&] { return server.heldCount() == 3; }, false));
 
     HttpClient::destroyInstance();  // returns without waiting for the held answers
     engine::drainEngineThreadQueue();
-    EXPECT_FALSE(answered->done || queuedHeld->done || queuedWaiting->done || immediateHeld->done);
-
+    for (const auto& o : outcomes) EXPECT_FALSE(o->done);
+    {
+        std::lock_guard<std::mutex> lock(releases->mutex);
+        EXPECT_EQ(releases->threads, std::vector<std::thread::id>(outcomes.size(), std::this_thread::get_id()));
+    }
     // The workers are joined, so nothing can be posted later either.
     EXPECT_EQ(0u, engine::pendingEngineThreadFunctions());
     server.release();

@@ -184,7 +184,13 @@ TEST_F(HostGlueTest, TouchesInFramePixelsArriveInDesignUnits) {
 
 TEST_F(HostGlueTest, DirectoriesAndLanguage) {
     testing_support::TempDir dir;
+    // A write killed midway in an earlier run left its temporary file: setting the directory
+    // removes it and nothing else.
+    testing_support::writeFile(dir.file(".pic.xml.tmp-a1B2c3"), std::string(4096, 'x'));
+    testing_support::writeFile(dir.file("pic.xml"), "kept");
     HostGlue::setWritablePath(dir.path());
+    EXPECT_FALSE(testing_support::fileExists(dir.file(".pic.xml.tmp-a1B2c3")));
+    EXPECT_TRUE(testing_support::fileExists(dir.file("pic.xml")));
     HostGlue::setAssetsPath(dir.path() + "assets");
     HostGlue::setLanguage("ja_JP");
     EXPECT_EQ(dir.path(), engine::FileUtils::getInstance()->getWritablePath());

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "support/GLTestSupport.h"
@@ -89,6 +90,40 @@ TEST_F(TextureTest, AliasedSamplingKeepsTexelsAntiAliasedBlendsThem) {
     draw(texture);
     EXPECT_COLOR(readPixel(15, 16), 255, 0, 0, 255);
     EXPECT_COLOR(readPixel(16, 16), 0, 0, 255, 255);
+}
+
+TEST_F(TextureTest, MipmapsSmoothATextureDrawnMuchSmallerAndOnlyPowerOfTwoSizesGetThem) {
+    // A one-pixel red / blue checkerboard of 64 x 64 drawn over 3 x 3 pixels. Without mipmaps the
+    // first pixel samples between two texels on either axis, mostly one of them (five sixths); with
+    // them it gets the average of the texels it covers.
+    auto checker = [](int x, int y) { return (x + y) % 2 ? Color4B(255, 0, 0, 255) : Color4B(0, 0, 255, 255); };
+    Texture2D* texture = Texture2D::createWithImage(makeImage(64, 64, checker));
+    ASSERT_NE(texture, nullptr);
+    EXPECT_FALSE(texture->hasMipmaps());
+    auto drawSmall = [&] {
+        GLProgramState* state = GLProgramState::createWithProgramName(ProgramName::PositionTextureColor);
+        Quad q = makeQuad(0, 0, 3, 3);
+        renderer.beginFrame(Color4F(0, 0, 0, 1), screenProjection());
+        renderer.addQuads(DrawState{texture, state, BlendFunc::premultiplied()}, &q, 1, Mat4());
+        renderer.endFrame();
+        return readPixel(0, 0);
+    };
+    const Color4B plain = drawSmall();
+    EXPECT_GT(std::abs(int(plain.r) - 128), 40) << int(plain.r);
+    ASSERT_TRUE(texture->generateMipmap());
+    EXPECT_TRUE(texture->hasMipmaps());
+    const Color4B smooth = drawSmall();
+    EXPECT_NEAR(smooth.r, 128, 12);
+    EXPECT_NEAR(smooth.b, 128, 12);
+    // A new image has no chain until it is built again.
+    ASSERT_TRUE(texture->initWithImage(makeImage(64, 64, checker)));
+    EXPECT_FALSE(texture->hasMipmaps());
+    EXPECT_GT(std::abs(int(drawSmall().r) - 128), 40);
+
+    Texture2D* odd = Texture2D::createWithImage(solidImage(96, 64, Color4B(0, 255, 0, 255)));
+    ASSERT_NE(odd, nullptr);
+    EXPECT_FALSE(odd->generateMipmap());
+    EXPECT_FALSE(odd->hasMipmaps());
 }
 
 class TextureCacheTest : public TextureTest {

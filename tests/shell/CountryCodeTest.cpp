@@ -61,20 +61,19 @@ protected:
 
 }  // namespace
 
-TEST_F(CountryCodeTest, HandlerTakesOnlyShortAlphabeticCodes) {
+TEST_F(CountryCodeTest, HandlerTakesAnyStringCountryCode) {
     struct Case {
-        const char* body;
-        const char* code;  // the stored code afterwards (it starts as "XX")
+        std::string body;
+        std::string code;  // the stored code afterwards (it starts as "XX")
     };
     const Case cases[] = {
         {R"({"countryCode": "US"})", "US"},
         {R"({"countryCode": "deu", "country": "Germany"})", "deu"},
-        {R"({"countryCode": "U"})", "XX"},
-        {R"({"countryCode": "USAA"})", "XX"},
-        {R"({"countryCode": "U1"})", "XX"},
-        {R"({"countryCode": "../"})", "XX"},
-        {R"({"countryCode": ""})", "XX"},
-        {R"({"countryCode": "U\u0000"})", "XX"},
+        {R"({"countryCode": "U"})", "U"},
+        {R"({"countryCode": "USAA"})", "USAA"},
+        {R"({"countryCode": "U1"})", "U1"},
+        {R"({"countryCode": ""})", ""},
+        {R"({"countryCode": "U\u0000x"})", std::string("U\0x", 3)},
         {R"({"countryCode": 44})", "XX"},
         {R"({"country": "US"})", "XX"},
         {R"(["US"])", "XX"},
@@ -88,6 +87,21 @@ TEST_F(CountryCodeTest, HandlerTakesOnlyShortAlphabeticCodes) {
     }
     EXPECT_TRUE(logLines.empty());
     EXPECT_EQ(registrations, 0);
+}
+
+TEST_F(CountryCodeTest, AnAnswerNestedAMillionDeepIsAParseErrorOrIgnored) {
+    // Open only: a parse error, logged; registration does not follow.
+    engine::HttpResponse open = answer(true, std::string(1000000, '['));
+    ServerFunction::setCountryCode("XX");
+    ServerFunction::onCountryCodeResponse(&open, true);
+    ASSERT_EQ(logLines.size(), 1u);
+    EXPECT_NE(logLines[0].find("getCountryCode GetParseError"), std::string::npos);
+    EXPECT_EQ(registrations, 0);
+    // Balanced: well-formed JSON that is no object; the code stays, registration follows.
+    engine::HttpResponse balanced = answer(true, std::string(1000000, '[') + std::string(1000000, ']'));
+    ServerFunction::onCountryCodeResponse(&balanced, true);
+    EXPECT_EQ(ServerFunction::countryCode(), "XX");
+    EXPECT_EQ(registrations, 1);
 }
 
 TEST_F(CountryCodeTest, FailuresAreLoggedAndRegistrationFollowsUnlessStopped) {

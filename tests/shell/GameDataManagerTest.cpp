@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "ShellFixture.h"
 #include "shell/GameDataManager.h"
 #include "shell/SceneGlobals.h"
 #include "shell/WeekKey.h"
+#include "support/ProcessLimits.h"
 
 using qel::GameDataManager;
 
@@ -129,4 +131,61 @@ TEST_F(GameDataTest, DestroyedObjectsClearOnlyPointersThatStillPointToThem) {
     EXPECT_FALSE(qel::clearIfPointsTo(_gameMainScene, static_cast<const GameMainScene*>(nullptr)));
     EXPECT_EQ(dotScene_, nullptr);
     EXPECT_EQ(rankScene, nullptr);
+}
+
+TEST_F(GameDataTest, StoredStateThatCannotBeReadIsKeptAndAddedTo) {
+    data->wandCount = 42;
+    data->bombCount = 17;
+    data->bombIntroSeen = true;
+    data->saveData();
+    data->setGold("old", 4900, false);
+    ASSERT_EQ(data->kv->get<int>("__gggg__", 0), 5000);
+
+    // A start while the process is out of file descriptors: everything reads as its default.
+    {
+        testing_support::NoFileDescriptorsLeft exhausted;
+        restart();
+        EXPECT_EQ(data->gold, 100);
+        EXPECT_EQ(data->wandCount, 5);
+        // An award while the stores still cannot be read changes nothing on disk.
+        data->setGold("pic_a", 30, false);
+    }
+    EXPECT_EQ(testing_support::readFile(data->kv->pathForKey("__gggg__")), std::string("\x88\x13\0\0", 4));  // 5000
+    EXPECT_NE(testing_support::readFile(settings->getFilePath()).find("\"_w_d_\":42"), std::string::npos);
+
+    // Once they read again, what changed meanwhile is added to what is stored.
+    data->setGold("pic_b", 20, false);
+    EXPECT_EQ(data->gold, 5050);
+    data->receiveGifts({{1, 3}}, false);
+    EXPECT_EQ(data->wandCount, 45);
+
+    restart();
+    EXPECT_EQ(data->gold, 5050);
+    EXPECT_EQ(data->wandCount, 45);
+    EXPECT_EQ(data->bombCount, 17);
+    EXPECT_TRUE(data->bombIntroSeen);
+    EXPECT_EQ(data->kv->get<int>("pic_b", 0), 20);
+}
+
+TEST_F(GameDataTest, WithoutAWritableDirectoryNothingIsWritten) {
+    // The host passed a null directory: nothing may land in the working directory ("/" on a
+    // phone) - here a directory of the test's own.
+    testing_support::TempDir cwd;
+    char before[4096];
+    ASSERT_NE(getcwd(before, sizeof before), nullptr);
+    ASSERT_EQ(chdir(cwd.path().c_str()), 0);
+    files->setWritablePath("");
+    restart();
+    data->setGold("pic", 30, false);
+    data->wandCount = 1;
+    data->saveData();
+    settings->setIntegerForKey("pic_drawColorTime", 12);
+    EXPECT_TRUE(files->listFiles(cwd.path()).empty());
+    ASSERT_EQ(chdir(before), 0);
+
+    // A real directory set later gets the settings that waited.
+    files->setWritablePath(writable.path());
+    settings->setIntegerForKey("later", 1);
+    settings->reload();
+    EXPECT_EQ(settings->getIntegerForKey("pic_drawColorTime", 0), 12);
 }

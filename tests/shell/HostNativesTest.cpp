@@ -12,8 +12,10 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/Settings.h"
+#include "dot/GameDotScene.h"
 #include "shell/GameDataManager.h"
 #include "shell/HostNatives.h"
+#include "shell/PictureScene.h"
 #include "shell/SceneGlobals.h"
 #include "tile/GameGuideManager.h"
 #include "tile/GameMainScene.h"
@@ -23,10 +25,8 @@ namespace host = qel::host;
 
 namespace {
 
-// Stand-ins for scenes this build cannot create; only their addresses are used.
-int dotStandIn = 0;
+// A stand-in for a scene this build cannot create; only its address is used.
 int rankStandIn = 0;
-qel::GameDotScene* fakeDotScene() { return reinterpret_cast<qel::GameDotScene*>(&dotStandIn); }
 RankScene* fakeRankScene() { return reinterpret_cast<RankScene*>(&rankStandIn); }
 
 class HostNatives : public nativestest::NativesTest {
@@ -95,7 +95,8 @@ TEST_F(HostNatives, BannerFlagAndTutorialAnswerFromGameDataWithoutAScene) {
 }
 
 TEST_F(HostNatives, InitTileMapHoldsTheSceneWhichRunsFromTheNextFrameAndSettlesTheView) {
-    dotScene_ = fakeDotScene();
+    ASSERT_EQ(host::initDotMap(0, 8), 1);
+    ASSERT_NE(dotScene_, nullptr);
     host::initTileMap(picture, "pic", false, 100, 200, 3.0f, 360, 1280, 0.5f);
     GameMainScene* scene = _gameMainScene;
     ASSERT_NE(scene, nullptr);
@@ -212,21 +213,51 @@ TEST_F(HostNatives, ASecondOpeningReplacesTheFirstSceneWhoseDestructionKeepsTheN
     EXPECT_EQ(second->saveName, "second");
 }
 
-TEST_F(HostNatives, InitDotMapOpensNothingInThisBuildAndChangesNothing) {
-    GameMainScene* scene = open(picture);
-    EXPECT_EQ(host::initDotMap(0, 32), 0);
-    EXPECT_EQ(host::initDotMap(7, 32), 0);
+TEST_F(HostNatives, AfterInitDotMapTheSharedNativesReachTheDotSceneAndTheTileOnlyOnesNothing) {
+    GameMainScene* tile = open(picture);
+    ASSERT_TRUE(tile && tile->hasGrid());
+    const int wands = qel::GameDataManager::getInstance()->wandCount;
+    EXPECT_EQ(host::initDotMap(0, 8), 1);
+    qel::GameDotScene* dot = dotScene_;
+    ASSERT_NE(dot, nullptr);
+    // Before the engine destroys the replaced tile scene, the natives already reach the dot scene.
+    EXPECT_EQ(_gameMainScene, nullptr);
+    EXPECT_EQ(qel::heldPictureScene(), static_cast<qel::PictureScene*>(dot));
+    dot->clickTile_(0, 0, 5, true);
+
+    host::saveToXML();
+    EXPECT_EQ(files->getFileSize(writable + "dot/1.bin"), 4 + 2 * 64 + 8 + 2);
+    EXPECT_FALSE(host::isGuideComplete());
+    host::startGuide();
+    EXPECT_TRUE(host::isGuideComplete());
+    EXPECT_FALSE(host::drawFrame());  // the timelapse's first frame: the grid
+    host::capture(writable + "dot.png");
+    EXPECT_TRUE(files->isFileExist(writable + "dot.png"));
+    EXPECT_TRUE(java->callsTo("onPictureComplete").empty());  // at the next frame step
+    host::receiveGifts(3, 4);
+    host::setVibrate(true);
+    host::readFormXML();
+    host::clearScene();
+    EXPECT_EQ(qel::GameDataManager::getInstance()->wandCount, wands);
+    EXPECT_FALSE(tile->vibrationEnabled);
     step();
-    EXPECT_EQ(_gameMainScene, scene);
+    EXPECT_EQ(running(), dot);
+    ASSERT_EQ(java->callsTo("onPictureComplete").size(), 1u);
+    EXPECT_EQ(java->callsTo("onPictureComplete")[0].args[0].asString(), writable + "dot.png");
+
+    // A tile picture opened again takes the natives back.
+    GameMainScene* again = open(picture);
     EXPECT_EQ(dotScene_, nullptr);
-    EXPECT_EQ(running(), scene);
+    EXPECT_EQ(qel::heldPictureScene(), static_cast<qel::PictureScene*>(again));
 }
 
 TEST_F(HostNatives, DestroyDirectorShutsTheEngineDownAndForgetsEverySceneOfTheNatives) {
     GameMainScene* scene = open(picture);
     ASSERT_EQ(running(), scene);
     rankScene = fakeRankScene();
-    dotScene_ = fakeDotScene();
+    engine::RefPtr<qel::GameDotScene> dot(qel::GameDotScene::create());  // held, not running
+    ASSERT_TRUE(dot);
+    dotScene_ = dot.get();
     host::destroyDirector();
     engine::Director* director = engine::Director::getInstance();
     EXPECT_EQ(running(), nullptr);

@@ -4,6 +4,7 @@
 
 #include "ShellFixture.h"
 #include "shell/KV.h"
+#include "support/ProcessLimits.h"
 
 using qel::KV;
 using testing_support::fileExists;
@@ -115,4 +116,28 @@ TEST_F(KVTest, AStoreWhoseFolderCannotBeMadeReadsDefaultsAndStoresNothing) {
     EXPECT_EQ(kv.get<int>("k", 42), 42);
     EXPECT_FALSE(kv.get<bool>("k", false));
     EXPECT_EQ(readFile(writable.file("blocked")), "x");
+}
+
+TEST_F(KVTest, ARecordThatCannotBeReadIsNotReplacedByOneCountedFromTheDefault) {
+    KV kv("gkv");
+    ASSERT_TRUE(kv.set<int>("__gggg__", 5000));
+    const std::string stored = readFile(kv.pathForKey("__gggg__"));
+
+    int value = -1;
+    {
+        testing_support::NoFileDescriptorsLeft exhausted;
+        EXPECT_EQ(kv.read<int>("__gggg__", value), KV::ReadResult::Unreadable);
+        EXPECT_EQ(value, -1);
+        EXPECT_EQ(kv.get<int>("__gggg__", 100), 100);
+    }
+    // The disk works again, but the caller's next value came from that default.
+    EXPECT_FALSE(kv.set<int>("__gggg__", 100 + 30));
+    EXPECT_EQ(readFile(kv.pathForKey("__gggg__")), stored);
+    // A read that succeeds lets it be written again; other keys were never held back.
+    EXPECT_EQ(kv.get<int>("__gggg__", 100), 5000);
+    EXPECT_TRUE(kv.set<int>("__gggg__", 5030));
+    EXPECT_EQ(kv.get<int>("__gggg__", 100), 5030);
+    EXPECT_TRUE(kv.set<bool>("other", true));
+    bool flag = false;
+    EXPECT_EQ(kv.read<bool>("missing", flag), KV::ReadResult::Missing);
 }

@@ -82,6 +82,16 @@ TEST_F(RemoteConfigTest, MissingShortOrBrokenFilesGiveNullUntilAGoodOneAppears) 
     EXPECT_EQ(RarOZE::getRemoteConfig("a")->GetInt(), 1);
 }
 
+TEST_F(RemoteConfigTest, AFileNestedAMillionDeepParsesWithoutExhaustingTheStack) {
+    const size_t depth = 1000000;
+    useConfig(std::string(depth, '['));
+    EXPECT_EQ(RarOZE::getRemoteConfig(""), nullptr);
+    useConfig(R"({"remoteconfig": {"deep": )" + std::string(depth, '[') + std::string(depth, ']') + "}}");
+    const rapidjson::Value* deep = RarOZE::getRemoteConfig("deep");
+    ASSERT_NE(deep, nullptr);
+    EXPECT_TRUE(deep->IsArray());
+}
+
 TEST_F(RemoteConfigTest, TheShippedFileHasARemoteConfigObject) {
     const rapidjson::Value* root = RarOZE::getRemoteConfig("");
     ASSERT_NE(root, nullptr);

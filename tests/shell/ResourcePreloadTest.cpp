@@ -7,6 +7,7 @@
 #include "ShellFixture.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
+#include "qelCore/data/ParticleDataManager.h"
 #include "shell/ResourcePreload.h"
 
 using testing_support::writeFile;
@@ -61,17 +62,19 @@ TEST_F(PreloadTest, ListFileFillsTheListsOfEachKind) {
 }
 
 TEST_F(PreloadTest, BadListFilesAddNothing) {
-    const char* files[] = {
+    const std::string files[] = {
         R"({"jpg": "a.jpg", "png": {"x": 1}, "music": null})",  // values that are not arrays
         R"({"music": ["a.mp3")",                                // broken
         R"(["music"])",                                         // not an object
+        std::string(1000000, '['),                              // nested a million deep
         "",                                                     // empty
     };
-    for (const char* text : files) {
+    for (const std::string& text : files) {
+        SCOPED_TRACE(text.substr(0, 40));
         writeList(text);
         loadList();
         ASSERT_EQ(manager->lists.size(), 11u);
-        for (const auto& list : manager->lists) EXPECT_TRUE(list.empty()) << text;
+        for (const auto& list : manager->lists) EXPECT_TRUE(list.empty());
     }
     EXPECT_FALSE(manager->loadResourceConfig(writable.file("missing.json")));
 
@@ -142,4 +145,26 @@ TEST_F(PreloadTest, ALoaderStartedTwiceRunsOnce) {
     frame();
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(loaded, (Loaded{{7, "a.png"}, {7, "b.png"}}));
+}
+
+TEST_F(PreloadTest, ParticleListsWarmTheFrameworksParticleData) {
+    FrameLoader::resetPreloaders();
+    writeFile(writable.file("stars.plist"),
+              R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)"
+              R"(<key>maxParticles</key><integer>12</integer></dict></plist>)");
+    files->setSearchPaths({writable.path()});
+    cc::ParticleDataManager* particles = cc::ParticleDataManager::getInstance();
+    particles->clear();
+    manager->lists.assign(kFrameLoaderTypeCount, {});
+    manager->lists[kFrameLoaderTypePlist] = {"stars", "missing"};
+    int completed = 0;
+    LoadResourceProcessor::start([&] { ++completed; }, nullptr);
+    frame();
+    frame();
+    EXPECT_EQ(completed, 1);
+    EXPECT_TRUE(particles->isLoaded("stars"));
+    EXPECT_FALSE(particles->isLoaded("missing"));  // passed over
+    EXPECT_EQ(particles->getParticleValueMapBy("stars").at("maxParticles").asInt(), 12);
+    particles->clear();
+    files->setSearchPaths({});
 }

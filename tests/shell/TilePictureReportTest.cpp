@@ -72,7 +72,7 @@ TEST_F(TilePictureReport, AnOpenPictureReportsItsSizeTilesColoursAndProgress) {
     r = qel::reportTilePicture();
     EXPECT_EQ(r.wrong, 1);
     EXPECT_EQ(r.coloured, 0);
-    EXPECT_EQ(r.selectedColour, 2);
+    EXPECT_EQ(r.selectedColour, 1) << "the HUD's selection, not the scene's own";
     EXPECT_EQ(qel::openTileFramePositions(1).size(), 3u);
 
     for (int colour : {1, 2}) {
@@ -132,4 +132,20 @@ TEST_F(TilePictureReport, TilesOutsideTheFrameAreNotListed) {
     scene->setTileMapPosition(100000, 0, false);
     EXPECT_TRUE(qel::openTileFramePositions(0).empty());
     EXPECT_EQ(qel::reportTilePicture().tiles, 5);
+}
+
+TEST_F(TilePictureReport, TheSelectedColourIsTheOneTheHudShows) {
+    GameMainScene* scene = open();
+    ASSERT_TRUE(scene && scene->hasGrid());
+    for (int colour : {1, 2}) {
+        scene->setClickColor(colour);
+        for (engine::Vec2 at : qel::openTileFramePositions(colour)) ASSERT_TRUE(scene->clickTile(toDesign(at)));
+    }
+    ASSERT_TRUE(qel::reportTilePicture().complete);
+    // Finishing the last colour leaves the HUD's selection on its block.
+    EXPECT_EQ(qel::reportTilePicture().selectedColour, 2);
+    // Reopened complete, the HUD shows the completion panel and no selection.
+    scene = open();
+    ASSERT_TRUE(qel::reportTilePicture().complete);
+    EXPECT_EQ(qel::reportTilePicture().selectedColour, 0);
 }

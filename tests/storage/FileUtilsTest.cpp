@@ -2,8 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "support/ValuePrinter.h"
 #include "engine/storage/FileUtils.h"
+#include "support/ProcessLimits.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -131,6 +134,43 @@ TEST_F(FileUtilsTest, InterruptedWriteKeepsTheOldFile) {
     EXPECT_FALSE(fileExists(writable.file("fresh.xml")));
 }
 
+TEST_F(FileUtilsTest, StaleWriteTemporariesOfTheExactPatternAreRemoved) {
+    // What a kill leaves behind, next to the target.
+    const std::string path = writable.file("pic.xml");
+    ASSERT_TRUE(files->writeStringToFile("old", path));
+    files->interruptNextWriteAfter(3);
+    EXPECT_FALSE(files->writeStringToFile("new content", path));
+    ASSERT_EQ(files->listFiles(writable.path()).size(), 2u);
+
+    const char* others[] = {
+        ".pic.xml.tmp-Ab12C",       // five characters
+        ".pic.xml.tmp-Ab12Cde",     // seven
+        ".pic.xml.tmp-Ab_2Cd",      // not a letter or digit
+        "pic.xml.tmp-Ab12Cd",       // no leading dot
+        ".tmp-Ab12Cd",              // no target name
+        ".pic.xml.tmp-Ab12Cd.bak",  // something after it
+        ".pic.xml.TMP-Ab12Cd",
+    };
+    for (const char* name : others) writeFile(writable.file(name), "keep");
+    writeFile(writable.file(".x.tmp-Zz09aB"), "stale");
+    ASSERT_EQ(mkdir(writable.file(".d.tmp-Ab12Cd").c_str(), 0700), 0);  // a directory stays
+    ASSERT_EQ(mkdir(writable.file("sub").c_str(), 0700), 0);
+    writeFile(writable.file("sub/.pic.xml.tmp-Ab12Cd"), "elsewhere");    // only the directory itself
+    ASSERT_EQ(symlink(path.c_str(), writable.file(".l.tmp-Ab12Cd").c_str()), 0);  // a link stays
+
+    EXPECT_EQ(files->removeStaleWriteTemporaries(writable.path()), 2);
+    std::vector<std::string> expected = {".d.tmp-Ab12Cd/", ".l.tmp-Ab12Cd", "pic.xml", "sub/"};
+    for (const char* name : others) expected.push_back(name);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(files->listFiles(writable.path()), expected);
+    EXPECT_EQ(readFile(path), "old");
+    EXPECT_TRUE(fileExists(writable.file("sub/.pic.xml.tmp-Ab12Cd")));
+    EXPECT_EQ(files->removeStaleWriteTemporaries(writable.file("missing")), 0);
+    // An unset (empty) or relative directory is not the working directory.
+    EXPECT_EQ(files->removeStaleWriteTemporaries(""), 0);
+    EXPECT_EQ(files->removeStaleWriteTemporaries("."), 0);
+}
+
 TEST_F(FileUtilsTest, PropertyListFiles) {
     const std::string path = writable.file("rows.xml");
     ValueVector rows{Value("1 0 -2 "), Value("3 3 3 ")};
@@ -180,10 +220,41 @@ TEST_F(FileUtilsTest, DirectoriesAndFiles) {
     EXPECT_EQ(files->listFiles("rooms"), std::vector<std::string>{"r1/"});
 }
 
-TEST_F(FileUtilsTest, WritablePathAlwaysEndsWithSeparator) {
+TEST_F(FileUtilsTest, WritablePathIsAbsoluteWithASeparatorOrUnset) {
     files->setWritablePath(writable.path() + "sub");
     EXPECT_EQ(files->getWritablePath(), writable.path() + "sub/");
     files->setWritablePath("relative/dir");
     EXPECT_TRUE(FileUtils::isAbsolutePath(files->getWritablePath()));
     EXPECT_EQ(files->getWritablePath().back(), '/');
+
+    // An empty directory (what a null Java string reads as) is not the working directory: none
+    // is set, and the relative paths built on it are neither written nor read as stored files.
+    files->setWritablePath("");
+    EXPECT_EQ(files->getWritablePath(), "");
+    const char* relative = "stray.txt";
+    EXPECT_FALSE(files->writeStringToFile("x", relative));
+    EXPECT_FALSE(files->createDirectory("stray"));
+    EXPECT_FALSE(files->removeFile(relative));
+    EXPECT_FALSE(files->removeDirectory("stray"));
+    EXPECT_FALSE(files->renameFile(relative, "other.txt"));
+    std::string text;
+    EXPECT_EQ(files->readFile(relative, text), FileUtils::ReadResult::Unreadable);
+}
+
+TEST_F(FileUtilsTest, ReadFileTellsAMissingFileFromOneThatCannotBeRead) {
+    writeFile(writable.file("a.txt"), "abcdef");
+    std::string text = "old";
+    EXPECT_EQ(files->readFile(writable.file("a.txt"), text), FileUtils::ReadResult::Read);
+    EXPECT_EQ(text, "abcdef");
+    EXPECT_EQ(files->readFile(writable.file("a.txt"), text, 4), FileUtils::ReadResult::Read);
+    EXPECT_EQ(text, "abcd");
+    EXPECT_EQ(files->readFile(writable.file("none.txt"), text), FileUtils::ReadResult::Missing);
+    EXPECT_EQ(text, "");
+    EXPECT_EQ(files->readFile(writable.file("a.txt/below"), text), FileUtils::ReadResult::Missing);
+    EXPECT_EQ(files->readFile(writable.path(), text), FileUtils::ReadResult::Unreadable);  // a directory
+    {
+        testing_support::NoFileDescriptorsLeft exhausted;
+        EXPECT_EQ(files->readFile(writable.file("a.txt"), text), FileUtils::ReadResult::Unreadable);
+        EXPECT_EQ(files->readFile(writable.file("none.txt"), text), FileUtils::ReadResult::Unreadable);
+    }
 }

@@ -5,6 +5,7 @@
 
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
+#include "support/ProcessLimits.h"
 #include "support/TempDir.h"
 
 using namespace engine;
@@ -134,4 +135,41 @@ TEST_F(SettingsTest, InterruptedWriteKeepsTheLastGoodFile) {
     EXPECT_TRUE(settings->flush());
     settings->reload();
     EXPECT_EQ(settings->getIntegerForKey("gold"), 30);
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+    settings->setIntegerForKey("_w_d_", 42);
+    settings->setIntegerForKey("_b_b_", 17);
+    settings->setBoolForKey("_g_s_y_", true);
+    settings->setIntegerForKey("_week_20250-1", 80);
+    const std::string good = readFile(filePath());
+
+    // The start-up read fails (the process is out of file descriptors): defaults are served.
+    {
+        testing_support::NoFileDescriptorsLeft exhausted;
+        settings->reload();
+        EXPECT_EQ(settings->getIntegerForKey("_w_d_", 5), 5);
+        EXPECT_FALSE(settings->getBoolForKey("_g_s_y_", false));
+        // A change while the file still cannot be read waits in memory.
+        settings->setIntegerForKey("_b_b_", settings->getIntegerForKey("_b_b_", 5) - 1);
+        EXPECT_EQ(settings->getIntegerForKey("_b_b_", 5), 4);
+        settings->deleteValueForKey("_week_20250-1");
+        EXPECT_FALSE(settings->isReadable());
+        EXPECT_FALSE(settings->flush());
+    }
+    EXPECT_EQ(readFile(filePath()), good);
+
+    // The next write reads the file first: the stored values come back and the changes made
+    // meanwhile go over them, except the one counted from a default it was served.
+    settings->setIntegerForKey("pic_drawColorTime", 9);
+    EXPECT_TRUE(settings->isReadable());
+    for (int pass = 0; pass < 2; ++pass) {  // in memory, then after a restart
+        SCOPED_TRACE(pass);
+        EXPECT_EQ(settings->getIntegerForKey("_w_d_", 5), 42);
+        EXPECT_EQ(settings->getIntegerForKey("_b_b_", 5), 17);
+        EXPECT_TRUE(settings->getBoolForKey("_g_s_y_", false));
+        EXPECT_EQ(settings->getIntegerForKey("pic_drawColorTime", 0), 9);
+        EXPECT_FALSE(settings->hasValueForKey("_week_20250-1"));
+        settings->reload();
+    }
 }

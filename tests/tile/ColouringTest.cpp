@@ -261,6 +261,14 @@ TEST_F(Colouring, CompletingAPictureGrantsGoldAndScoreOncePerSaveName) {
     EXPECT_EQ(data->gold, 104);
     EXPECT_EQ(settings->getIntegerForKey(weekKey, 0), 500);
     EXPECT_EQ(settings->getIntegerForKey("_All_", 0), 500);
+
+    // A find picture's progress is a number under its key, which is also its save name: a
+    // picture left half coloured is still counted once it is finished.
+    settings->setFloatForKey("findpic", 0.5f);
+    GameMainScene* found = openScene(file, "findpic");
+    colourAll(found);
+    EXPECT_EQ(settings->getIntegerForKey("_All_", 0), 750);
+    EXPECT_TRUE(settings->isFlagSetForKey("findpic"));
 }
 
 TEST_F(Colouring, DrawingTimeAddsThisVisitToTheStoredTime) {

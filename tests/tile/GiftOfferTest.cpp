@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <string>
 #include <vector>
@@ -92,6 +93,21 @@ TEST_F(Gift, NoVideoNoGift) {
     EXPECT_EQ(events("color_pop_up"), 0u);
 }
 
+TEST_F(Gift, AHostThatPassesAWholeSuspendAsOneStepGetsOneCheckAtMost) {
+    // A step measured by the wall clock across a device suspend: 1e6 s would be 11,111 checks.
+    open(false);
+    for (float suspend : {1e6f, 1e9f}) {
+        java->clearCalls();
+        stepBy(suspend);
+        EXPECT_LE(java->callsTo("hasRewardAd").size(), 1u) << suspend;
+        // The offer keeps its 90 s rhythm afterwards.
+        java->clearCalls();
+        waitForCheck();
+        EXPECT_EQ(java->callsTo("hasRewardAd").size(), 1u) << suspend;
+    }
+    EXPECT_EQ(events("color_pop_up"), 0u);
+}
+
 TEST_F(Gift, AppearsAt90SecondsAndGoesWithItsRing) {
     open(true);
     const float layoutY = control("or3")->getPositionY();
@@ -135,6 +151,46 @@ TEST_F(Gift, AppearsAt90SecondsAndGoesWithItsRing) {
     EXPECT_EQ(events("color_pop_up"), 2u);
     EXPECT_FLOAT_EQ(control("or3")->getPositionY(), layoutY - 100);
     EXPECT_NEAR(qel::giftRingAngle(), 0, 0.72f * 2);
+}
+
+TEST_F(Gift, TheClearedPartOfTheRingShowsNothingOfTheRing) {
+    tiletest::FullFrameSurface full;
+    open(true);
+    hideHudAroundPicture(scene);
+    control("or3")->setVisible(true);
+    waitForCheck();
+    ASSERT_TRUE(giftShown());
+    // Half the ring cleared: the right half, clockwise from the top.
+    stepBy(qel::kGiftRingTickSeconds, 250);
+    ASSERT_FALSE(hud()->giftRing->getChildren().empty());
+    const engine::Vec2 centre = hud()->giftRing->getParent()->convertToWorldSpace(hud()->giftRing->getPosition());
+    const float scale = hud()->giftRing->getScale();
+    const float drawnSweep = qel::giftRingAngle() - qel::kGiftRingStep;  // the stencil's last sector
+    ASSERT_LT(drawnSweep, -150.0f);
+    const engine::Rect area(centre.x - 60, centre.y - 60, 120, 120);
+    const std::vector<engine::Color4B> shown = tiletest::framePixels(area);
+    // The same frame without the ring's disc (the clipped sprite).
+    engine::Node* clipper = hud()->giftRing->getChildren()[1];
+    ASSERT_FALSE(clipper->getChildren().empty());
+    clipper->getChildren()[0]->setVisible(false);
+    stepBy(0.0f);
+    const std::vector<engine::Color4B> bare = tiletest::framePixels(area);
+    ASSERT_EQ(shown.size(), bare.size());
+    int fringe = 0, probed = 0;
+    for (int y = 0; y < 120; ++y) {
+        for (int x = 0; x < 120; ++x) {
+            const engine::Vec2 p(area.minX() + x + 0.5f - centre.x, area.minY() + y + 0.5f - centre.y);
+            const float r = p.length() / scale;
+            const float degrees = std::atan2(p.y, p.x) * 180.0f / float(M_PI);
+            // Inside the cleared sweep, away from its two straight edges, from the face's rim out.
+            if (r < 44 || r > 58 || degrees > 85 || degrees < 90 + drawnSweep + 5) continue;
+            ++probed;
+            const engine::Color4B a = shown[size_t(y) * 120 + size_t(x)], b = bare[size_t(y) * 120 + size_t(x)];
+            if (a.r != b.r || a.g != b.g || a.b != b.b) ++fringe;
+        }
+    }
+    EXPECT_GT(probed, 500);
+    EXPECT_EQ(fringe, 0);
 }
 
 TEST_F(Gift, ATapAsksForTheVideoAndTheRewardGrantsTheAmountOfBoth) {

@@ -282,6 +282,43 @@ TEST_F(GuideRun, FullRun) {
     EXPECT_EQ(scene->selectedColour, 1);
 }
 
+TEST_F(GuideRun, OnPicturesTheTargetsWereNotMadeForTheHolesLeadToTheEnd) {
+    for (const char* picture : {"heart.txt", "landscape.txt"}) {
+        SCOPED_TRACE(picture);
+        scene = qel::openTilePicture(std::string(TEST_ASSETS_DIR) + "pictures/" + picture, nextSaveName("other"), false,
+                                     0, 0, 1, 0, 0, 1);
+        step();
+        ASSERT_TRUE(scene && scene->hasGrid());
+        qel::host::startGuide();
+        step();
+        pinch(100, 300);
+        // Every step shown from here has a way on through its holes.
+        for (int guard = 0; guide()->stepIndex != 0 && guard < 40; ++guard) {
+            ASSERT_GT(form()->getHoleCount(), 0) << "step " << guide()->stepIndex;
+            const std::vector<Cell> cells = holeCells();
+            switch (guide()->stepIndex) {
+                case 2:
+                    tap(tile(cells.front()));
+                    break;
+                case 3:
+                    drag({cells.front()});
+                    break;
+                case 4:
+                    openTexturePanel();
+                    break;
+                default:
+                    tap(centreOf(textureRow(1)));
+                    break;
+            }
+        }
+        EXPECT_EQ(guide()->stepIndex, 0);
+        EXPECT_TRUE(guide()->completed);
+        step(40);
+        tap(Vec2(360, 640));
+        EXPECT_FALSE(form());
+    }
+}
+
 TEST_F(GuideRun, TouchesInsideAHoleReachTheSceneOthersDoNot) {
     openAndStart();
     // The circle of the pinch step: radius 240 about (360, 640).
@@ -553,8 +590,9 @@ TEST_F(GuideSearch, TheTargetsColumnAndRow) {
     }
 }
 
-TEST_F(GuideSearch, AStepWithoutCellsLeavesTheHandAndMovesOnAtItsFirstEvent) {
-    // Target 1 at column 0 finds no open cell of colour 3.
+TEST_F(GuideSearch, StepsWithoutCellsMoveOnAtOnce) {
+    // Target 1 at column 0 and target 2 in the margin find no open cell: the pinch leads straight
+    // to the texture button.
     openRow("#\n100\n100\n#\n0\n52\n3\n#\n0\n0\n1\n");
     guide()->reload();
     scene->startGuide();
@@ -562,15 +600,10 @@ TEST_F(GuideSearch, AStepWithoutCellsLeavesTheHandAndMovesOnAtItsFirstEvent) {
     ASSERT_TRUE(form());
     pinch(100, 300);
     step(30);
-    EXPECT_EQ(guide()->stepIndex, 2);
-    EXPECT_EQ(guide()->stepTarget, 0);
-    EXPECT_EQ(form()->getHoleCount(), 0);
-    // The hand kept the pinch step's place: right of and below the circle's centre by half its size.
-    const engine::Size hand = form()->hand->getContentSize();
-    const Vec2 centre(360, 640);
-    EXPECT_EQ(form()->hand->getPosition(), centre + Vec2(hand.width / 2, -hand.height / 2));
-    guide()->nextStep();
-    EXPECT_EQ(guide()->stepIndex, 3);
+    EXPECT_EQ(guide()->stepIndex, 4);
+    EXPECT_EQ(guide()->stepTarget, 1);
+    EXPECT_EQ(form()->getHoleCount(), 2);
+    EXPECT_TRUE(form()->isCircleHoles());
 }
 
 // ---- what the overlay shows -------------------------------------------------------------------------
@@ -602,13 +635,49 @@ TEST_F(GuideRun, StepsShowTheirTextHandAndBubble) {
         EXPECT_EQ(overlay->bubbleLabel->getString(), s.text);
         EXPECT_EQ(overlay->hand->getAniPlayer()->getActionID(), s.handAction);
         step(70);
-        EXPECT_NEAR(overlay->bubble->getPositionY(), overlay->bubbleLabel->getPositionY() - 1000 + s.rise, 1e-3);
+        const float rise = overlay->bubble->getPositionY() - (overlay->bubbleLabel->getPositionY() - 1000);
+        if (s.step < 5) {
+            EXPECT_NEAR(rise, s.rise, 1e-3);
+        } else {
+            // With the banner's raise the row lies under the step's place: the bubble rises
+            // further, clear of the row's hole.
+            EXPECT_GE(rise, s.rise);
+            EXPECT_GE(overlay->bubble->getWorldRect().minY(), centreOf(textureRow(1)).y + 50 + 16 - 1e-3);
+        }
     }
     // The closing message rises by 200 from the same start.
     tap(centreOf(textureRow(1)));
     step(40);
     EXPECT_EQ(form()->bubbleLabel->getString(), "Well done! Tap to start colouring");
     EXPECT_NEAR(form()->bubble->getPositionY(), form()->bubbleLabel->getPositionY() - 800, 1e-3);
+}
+
+TEST_F(GuideRun, TheTextureRowStepShowsTheRowUncoveredByTheBubble) {
+    tiletest::FullFrameSurface full;
+    for (bool banner : {true, false}) {
+        SCOPED_TRACE(banner);
+        qel::GameDataManager::getInstance()->hasAd = banner;
+        openAndStart();
+        toRowStep();
+        step(70);
+        cc::UIBase* row = textureRow(1);
+        ASSERT_TRUE(row);
+        const engine::Rect area = row->getWorldRect();
+        const std::vector<engine::Color4B> shown = tiletest::framePixels(area);
+        form()->bubble->setVisible(false);
+        step();
+        const std::vector<engine::Color4B> bare = tiletest::framePixels(area);
+        form()->bubble->setVisible(true);
+        ASSERT_EQ(shown.size(), bare.size());
+        size_t covered = 0;
+        for (size_t i = 0; i < shown.size(); ++i)
+            if (shown[i].r != bare[i].r || shown[i].g != bare[i].g || shown[i].b != bare[i].b) ++covered;
+        EXPECT_EQ(covered, 0u);
+        // Where nothing is in the way the bubble keeps its place for the step.
+        if (!banner) EXPECT_NEAR(form()->bubble->getPositionY(), form()->bubbleLabel->getPositionY() - 600, 1e-3);
+        tap(skipButton());
+        step();
+    }
 }
 
 TEST_F(GuideRun, TheBubbleWidensForALongText) {

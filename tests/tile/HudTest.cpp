@@ -508,6 +508,33 @@ TEST_F(Hud, RestartOpensEveryColourAgainAndTellsTheHost) {
     }
 }
 
+TEST_F(Hud, ARestoreAfterUnsavedPlayReopensTheColoursItDoesNotFinish) {
+    open();
+    colourFileCell(3, 1, 1);
+    scene->saveToXML();
+    // Colour 1 finished by play that is never saved.
+    colourFileCell(1, 0, 0);
+    colourFileCell(1, 0, 1);
+    colourFileCell(1, 1, 2);
+    ASSERT_EQ(hud()->getDoneColours(), (std::set<int>{1, 3}));
+    scene->readFormXML();
+    EXPECT_EQ(hud()->getDoneColours(), (std::set<int>{3}));
+    EXPECT_EQ(actionOf(markOf(block(3))), hud()->blockDoneAction);
+    EXPECT_FALSE(block(3)->isEnableUserTouch());
+    EXPECT_TRUE(numberOf(block(1))->isVisible());
+    EXPECT_TRUE(block(1)->isEnableUserTouch());
+    EXPECT_EQ(hud()->getSelectedColour(), 1);
+    // Another colour picked, colour 1 can be chosen again and coloured.
+    press(block(2));
+    ASSERT_EQ(scene->selectedColour, 2);
+    EXPECT_NE(actionOf(markOf(block(1))), hud()->blockSelectedAction);
+    press(block(1));
+    EXPECT_EQ(scene->selectedColour, 1);
+    EXPECT_EQ(hud()->getSelectedColour(), 1);
+    colourFileCell(1, 0, 0);
+    EXPECT_EQ(scene->appliedColours[size_t(scene->placeIndex(6, 5))], 1);
+}
+
 TEST_F(Hud, BackSavesAndLeavesOrHandsTheProgressToTheFindMission) {
     open();
     press(control("bt1"));

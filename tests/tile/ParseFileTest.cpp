@@ -42,13 +42,28 @@ TEST(ParseFile, WellFormedFileGivesRowsAndPaletteWithWhiteEntryZero) {
     EXPECT_EQ(d3.colours, d.colours);
 }
 
-TEST(ParseFile, LostFinalLineAndOtherQuietCases) {
-    // No line feed after the colour with index N: entry 0 is never filled.
-    ParseFile::FileData d = parse("first line\n1 2 \nline 2\n#FF0000FF 1\n#00FF00FF 2");
-    EXPECT_EQ(d.colours, (Colours{"", "0xFF0000FF"}));
-    // Losing a colour other than N leaves its entry empty.
-    d = parse("first line\n1 2 \nline 2\n#00FF00FF 2\n#FF0000FF 1");
-    EXPECT_EQ(d.colours, (Colours{"0xFFFFFFFF", "", "0x00FF00FF"}));
+TEST(ParseFile, ALastLineWithoutALineFeedIsReadAndBlankLinesAtTheEndAreIgnored) {
+    const ParseFile::FileData whole = parse(kWellFormed);
+    const std::string text = kWellFormed;
+    const std::string crlf = "first line\r\n0 1 1 0 \r\n2 1 2 0 \r\nline 2\r\n#FF0000FF 1\r\n#00FF00FF 2\r\n";
+    for (const std::string& variant : {text.substr(0, text.size() - 1), text + "\n", text + "\n\n\n", crlf + "\r\n",
+                                       crlf.substr(0, crlf.size() - 2)}) {
+        SCOPED_TRACE(variant);
+        const ParseFile::FileData d = parse(variant);
+        EXPECT_EQ(d.rows, whole.rows);
+        ASSERT_EQ(d.colours.size(), 3u);
+        EXPECT_EQ(d.colours[0], "0xFFFFFFFF");
+        EXPECT_EQ(d.colours[2].substr(0, 10), "0x00FF00FF");
+    }
+    // The colour before N lost its line feed: still read.
+    ParseFile::FileData d = parse("line\n1 2 \nline 2\n#00FF00FF 2\n#FF0000FF 1");
+    EXPECT_EQ(d.colours, (Colours{"0xFFFFFFFF", "0xFF0000FF", "0x00FF00FF"}));
+    // The rest of the reading stays: a last row cell without its blank is dropped, a file cut
+    // inside the palette keeps the missing colours' entries empty.
+    d = parse("line\n1 2\n");
+    EXPECT_EQ(d.rows, (Rows{{"1"}}));
+    d = parse("line\n1 2 3 \nline 3\n#FF0000FF 1\n#00FF00FF 2\n");
+    EXPECT_EQ(d.colours, (Colours{"", "0xFF0000FF", "0x00FF00FF"}));
     // Only row lines: rows and an empty palette.
     d = parse("1 2 \n3 4 \n");
     EXPECT_EQ(d.rows, (Rows{{"1", "2"}, {"3", "4"}}));
@@ -78,14 +93,17 @@ TEST(ParseFile, MalformedFilesGiveTheEmptyResult) {
         ParseFile::FileData d = parse(text);
         EXPECT_TRUE(d.rows.empty() && d.colours.empty()) << text;
     }
-    // More than 1000 cells on a side.
-    std::string wide = "first line\n";
-    for (int i = 0; i < 1001; ++i) wide += "1 ";
-    wide += "\nline 1\n#FF0000FF 1\n";
-    EXPECT_TRUE(parse(wide).rows.empty());
-    std::string tall = "first line\n";
-    for (int i = 0; i < 1001; ++i) tall += "1 \n";
-    EXPECT_TRUE(parse(tall).rows.empty());
+    // More than 1491 cells on a side (a grid of 1501 places with its margin, as far as a bomb
+    // reaches); 1491 is read.
+    for (int side : {1491, 1492}) {
+        std::string wide = "first line\n";
+        for (int i = 0; i < side; ++i) wide += "1 ";
+        wide += "\nline 1\n#FF0000FF 1\n";
+        EXPECT_EQ(parse(wide).rows.size(), side == 1491 ? 1u : 0u) << side;
+        std::string tall = "first line\n";
+        for (int i = 0; i < side; ++i) tall += "1 \n";
+        EXPECT_EQ(parse(tall + "line 1\n#FF0000FF 1\n").rows.size(), side == 1491 ? 1491u : 0u) << side;
+    }
 }
 
 TEST(ParseFile, SplitKeepsOnlyPiecesFollowedByTheDelimiter) {

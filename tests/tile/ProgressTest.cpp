@@ -375,6 +375,8 @@ TEST_F(Progress, CorruptOrStaleFilesRestoreOnlyWhatPlayCanLeave) {
         std::vector<std::tuple<int, int, int, bool, bool>> records;
     };
     // Grid place (5, 5) is colour 2, (5, 6) colour 3, the rest of rows and columns 5..14 colour 1.
+    // Dropped: a right colour that is not the tile's own (6, 5), a tile marked wrong in its own
+    // colour (6, 6), values on places without a tile, beyond the palette or beyond the int range.
     std::vector<std::string> odd = gridRows({{{5, 5}, 2}, {{5, 6}, 7}, {{6, 5}, 2}, {{6, 6}, -1}, {{2, 2}, 1}, {{3, 3}, -2}});
     odd[7] = "1 1 1 1 1 1 99999999999999 -2147483648 -3 ";  // short row, huge values, a wrong tile
     odd[8] = "";
@@ -388,8 +390,8 @@ TEST_F(Progress, CorruptOrStaleFilesRestoreOnlyWhatPlayCanLeave) {
          plistOfStrings(odd),
          plistOfStrings({"1 2", "999 5 1 0 0 ", "6 5 7 0 0 ", "6 5 2 0 0 ", "-1 0 1 0 0 ", "6 5 -2 0 0 ", "6 5 1 1 0 ",
                          "2 2 -1 0 0 ", "x y z w v "}) ,
-         {{{5, 5}, 2}, {{6, 6}, -1}, {{7, 5}, 1}, {{7, 7}, 0}, {{7, 8}, -3}},
-         2,
+         {{{5, 5}, 2}, {{7, 5}, 1}, {{7, 7}, 0}, {{7, 8}, -3}},
+         1,
          {{6, 5, -2, false, false}, {6, 5, 1, true, false}, {2, 2, -1, false, false}, {0, 0, 0, false, false}}},
     };
     int n = 0;
@@ -480,9 +482,9 @@ TEST_F(Progress, TheReplayRedrawsRightColoursLeavesWrongTilesGreyAndChangesNoSta
     EXPECT_TRUE(tile(6, 5).colouredSprite->isVisible());
     EXPECT_TRUE(tile(5, 5).colouredSprite->isVisible());
     EXPECT_EQ(tile(5, 5).colouredSprite->getColor(), engine::Color3B(0, 255, 0));
-    EXPECT_FALSE(tile(6, 6).colouredSprite->isVisible());  // the wrong tile ends grey
+    EXPECT_FALSE(tile(6, 6).colouredSprite->isVisible());  // the wrong tile ends grey, without its number
     EXPECT_TRUE(tile(6, 6).baseSprite->isVisible());
-    EXPECT_TRUE(tile(6, 6).numberSprite->isVisible());
+    EXPECT_FALSE(tile(6, 6).numberSprite->isVisible());
     const Snapshot after = Snapshot::of(*scene);
     EXPECT_EQ(after.applied, before.applied);
     EXPECT_EQ(after.done, before.done);

@@ -2,6 +2,7 @@
 // and their draw calls, the paper texture, and the scene without a grid.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -258,6 +259,37 @@ TEST_F(TileScene, ColouredTilesMixTheirColourWithThePaperTexture) {
     }
 }
 
+TEST_F(TileScene, APaperTextureStaysSmoothOverALargePictureZoomedOut) {
+    tiletest::FullFrameSurface full;
+    // A paper of one-texel stripes (red channel 0 and 255): each coloured tile, a few pixels wide
+    // at fitScale, should show its colour half way to white, the same everywhere.
+    engine::FileUtils::getInstance()->addSearchPath(writable, true);
+    engine::FileUtils::getInstance()->createDirectory(writable + "tex");
+    const engine::Image stripes = testing_support::makeImage(
+        64, 64, [](int x, int y) { return engine::Color4B((x + y) % 2 ? 255 : 0, 0, 0, 255); });
+    ASSERT_TRUE(stripes.saveToFile(writable + "tex/stripes_.png"));
+    qel::TexManager::getInstance()->current = "tex/stripes_.png";
+    std::vector<std::string> rows(220, "");
+    for (std::string& row : rows)
+        for (int c = 0; c < 220; ++c) row += c ? " 1" : "1";
+    GameMainScene* scene = openScene(writePicture("big.txt", pictureText(rows, {"2050A0"})));
+    ASSERT_TRUE(scene->hasGrid());
+    ASSERT_EQ(scene->gridRows(), 230);
+    hideHudAroundPicture(scene);
+    scene->setTileMapPosition(0, 0, true);  // where the host's opening puts it
+    for (int r = 5; r < 225; ++r)
+        for (int c = 5; c < 225; ++c) scene->clickColour(1, r, c);
+    step();
+
+    // The middle of the picture, well inside its coloured tiles.
+    const engine::Vec2 middle = worldOf(scene, 115, 115);
+    const std::vector<engine::Color4B> pixels = tiletest::framePixels(engine::Rect(middle.x - 150, middle.y - 150, 300, 300));
+    int low = 255, high = 0;
+    for (const engine::Color4B& p : pixels) low = std::min(low, int(p.r)), high = std::max(high, int(p.r));
+    EXPECT_LE(high - low, 24) << "red from " << low << " to " << high;
+    EXPECT_NEAR((low + high) / 2, (0x20 + 255) / 2, 16);
+}
+
 TEST_F(TileScene, PaperTextureSwitchesToTheCachedTextureAndFallsBackToTheDefault) {
     // A stored texture that cannot load gives the default when the layer is created.
     qel::TexManager::getInstance()->current = "tex/gone_.png";
@@ -319,7 +351,8 @@ TEST_F(TileScene, MissingOrMalformedPicturesLeaveAGridlessSceneOnWhichEverything
         {"empty save name", writePicture("ok1.txt", valid), ""},
         {"save name with a slash", writePicture("ok2.txt", valid), "a/b"},
         {"save name with a backslash", writePicture("ok3.txt", valid), "a\\b"},
-        {"save name with ..", writePicture("ok4.txt", valid), "..x"},
+        {"save name .", writePicture("ok4.txt", valid), "."},
+        {"save name ..", writePicture("ok6.txt", valid), ".."},
         {"save name with a NUL", writePicture("ok5.txt", valid), std::string("a\0b", 3)},
     };
     qel::GameDataManager* data = qel::GameDataManager::getInstance();
@@ -378,6 +411,39 @@ TEST_F(TileScene, ARefusedSaveNameTouchesNoFile) {
     EXPECT_TRUE(scene->saveName.empty());
     scene->deleteXML("../victim");
     EXPECT_TRUE(testing_support::fileExists(outside));
+}
+
+TEST_F(TileScene, APictureThatCannotBeCreatedLeavesTheOneShownWhole) {
+    GameMainScene* shown = qel::openTilePicture(writeExample("a.txt"), "shown", false, 0, 0, 1, 0, 0, 1);
+    step();
+    ASSERT_TRUE(shown && shown->hasGrid());
+    shown->setClickColor(1);
+    ASSERT_TRUE(shown->colourPlace_(5, 6));
+    const size_t historyBefore = shown->history.size();
+
+    EXPECT_EQ(qel::openTilePicture(writeExample("b.txt"), "next", false, 0, 0, 1, 0, 0, 1,
+                                   [] { return static_cast<GameMainScene*>(nullptr); }),
+              nullptr);
+    step();
+    EXPECT_TRUE(shown->hasGrid());
+    EXPECT_EQ(shown->appliedColours[size_t(shown->placeIndex(5, 6))], 1);
+    EXPECT_EQ(shown->history.size(), historyBefore);
+    EXPECT_EQ(qel::GameDataManager::getInstance()->scene, shown);
+    EXPECT_EQ(_gameMainScene, shown);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), shown);
+    // It still takes taps.
+    EXPECT_TRUE(shown->colourPlace_(6, 7));
+}
+
+TEST_F(TileScene, SaveNamesWithDotsThatStayInTheWritableDirectoryOpenAndSave) {
+    for (const char* name : {"a..b", "..x", "x..", "...", ".hidden", "my pic.v2"}) {
+        SCOPED_TRACE(name);
+        GameMainScene* scene = openScene(writeExample("dots.txt"), name);
+        ASSERT_TRUE(scene->hasGrid());
+        scene->saveToXML();
+        EXPECT_TRUE(testing_support::fileExists(writable + name + ".xml"));
+        EXPECT_TRUE(testing_support::fileExists(writable + name + ".xml_w.xml"));
+    }
 }
 
 TEST_F(TileScene, DeleteSaveResetsTheDrawingTimeAndRemovesOnlyTheGridFile) {

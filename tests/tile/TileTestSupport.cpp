@@ -1,5 +1,10 @@
 #include "TileTestSupport.h"
 
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/input/EventDispatcher.h"
@@ -7,6 +12,7 @@
 #include "shell/FindExternInterface.h"
 #include "shell/GameDataManager.h"
 #include "shell/QelSDK.h"
+#include "support/GLTestSupport.h"
 #include "support/GameTestSupport.h"
 #include "tile/GameMainScene.h"
 #include "tile/MainForm.h"
@@ -32,6 +38,23 @@ void TileTest::SetUp() {
 }
 
 void TileTest::TearDown() { testing_support::stopGame(); }
+
+FullFrameSurface::FullFrameSurface() { testing_support::useSurfaceSize(720, 1280); }
+
+FullFrameSurface::~FullFrameSurface() {
+    testing_support::useSurfaceSize(testing_support::kWidth, testing_support::kHeight);
+    testing_support::glContext().makeCurrent();
+}
+
+std::vector<engine::Color4B> framePixels(const engine::Rect& area) {
+    const int x0 = static_cast<int>(std::floor(area.minX())), y0 = static_cast<int>(std::floor(area.minY()));
+    const int w = static_cast<int>(std::ceil(area.maxX())) - x0, h = static_cast<int>(std::ceil(area.maxY())) - y0;
+    std::vector<engine::Color4B> pixels(static_cast<size_t>(std::max(w, 0)) * std::max(h, 0));
+    if (pixels.empty()) return pixels;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(x0, y0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
 
 void TileTest::setFrame(float width, float height) {
     engine::GLView* view = engine::Director::getInstance()->getOpenGLView();

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/core/Node.h"
 #include "engine/platform/JavaBridge.h"
@@ -89,6 +90,20 @@ struct TileTest : ::testing::Test {
 private:
     int openings_ = 0;
 };
+
+// While alive, the test surface is the view's whole 720 x 1280 frame, so that a frame drawn by a
+// frame step can be probed anywhere (design units are pixels there); the program's 64 x 64
+// surface comes back afterwards.
+class FullFrameSurface {
+public:
+    FullFrameSurface();
+    ~FullFrameSurface();
+    FullFrameSurface(const FullFrameSurface&) = delete;
+    FullFrameSurface& operator=(const FullFrameSurface&) = delete;
+};
+// The pixels of a design rectangle of the frame drawn last (whole pixels from its lower left),
+// rows bottom to top.
+std::vector<engine::Color4B> framePixels(const engine::Rect& area);
 
 // A picture opened with the colouring HUD's form read, for the tests of the HUD and its panels.
 // The SDK bridge's reward listeners are cleared before and after each test.

@@ -12,7 +12,10 @@
 #include "engine/core/Director.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Device.h"
+#include "engine/platform/HostGlue.h"
 #include "shell/GameDataManager.h"
+#include "shell/HostNatives.h"
+#include "shell/SceneGlobals.h"
 #include "tile/GameMainScene.h"
 #include "tile/TilePictureOpener.h"
 
@@ -516,4 +519,35 @@ TEST_F(TouchScript, ACancelledTouchStopsTheWaitingPressAndEndsTheGesture) {
     step(6);
     EXPECT_EQ(applied(10, 11), 1);
     up(2, tileAt(10, 11));
+}
+
+namespace {
+
+// A host whose getData shuts the engine down, as an activity that finishes on some progress
+// report would.
+struct HostEndingOnGetData : engine::RecordingJavaBackend {
+    bool callStaticVoid(const std::string& classPath, const std::string& method, const std::string& descriptor,
+                        const engine::JavaArgs& args) override {
+        const bool made = RecordingJavaBackend::callStaticVoid(classPath, method, descriptor, args);
+        if (method == "getData") qel::host::destroyDirector();
+        return made;
+    }
+};
+
+}  // namespace
+
+TEST_F(TouchScript, AShutDownFromTheTapsCallbackWaitsUntilTheTouchHasBeenHandled) {
+    openScene();
+    auto host = std::make_shared<HostEndingOnGetData>();
+    const auto previous = engine::setJavaBackend(host);
+    const Vec2 at = px(tileAt(10, 10));
+    // The host's touch glue: the tap colours a tile, getData reaches the host, which calls
+    // destroyDirector while the scene's touch handler is still running.
+    engine::HostGlue::touchesBegan({1}, {at});
+    engine::HostGlue::touchesEnded({1}, {at});
+    engine::setJavaBackend(previous);
+    EXPECT_EQ(host->callsTo("getData").size(), 1u);
+    EXPECT_EQ(engine::Director::getInstance()->getRunningScene(), nullptr);
+    EXPECT_EQ(_gameMainScene, nullptr);
+    EXPECT_EQ(qel::GameDataManager::getInstance()->scene, nullptr);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -31,6 +32,13 @@ std::vector<Expected> expectedImages() {
     for (const char* t : kTextures) {
         list.push_back({std::string("tex/") + t + "_.png", 64, 64, false});  // the texture
         list.push_back({std::string("tex/") + t + ".png", 96, 96, true});    // its preview
+    }
+    for (Expected particle : std::vector<Expected>{{"effects/spark.png", 32, 32, true},
+                                                   {"effects/star.png", 32, 32, true},
+                                                   {"effects/smoke.png", 64, 64, true},
+                                                   {"effects/flipbook.png", 128, 64, true},
+                                                   {"effects/atlas.png", 128, 128, true}}) {
+        list.push_back(particle);
     }
     return list;
 }
@@ -177,6 +185,34 @@ TEST_F(ImageGen, TileDotAndLogoImagesHaveTheirShapes) {
     engine::Image logo = load(dir.file("logo.png"));
     EXPECT_EQ(logo.pixelAt(0, 95).a, 0);
     EXPECT_EQ(logo.pixelAt(128, 48).a, 255);
+}
+
+TEST_F(ImageGen, ParticleTexturesAreWhiteShapesWhereTheEffectsTakeTheirFrames) {
+    const TempDir& dir = drawn();
+    engine::Image spark = load(dir.file("effects/spark.png"));
+    EXPECT_EQ(spark.pixelAt(16, 16), engine::Color4B(255, 255, 255, 255));
+    EXPECT_EQ(spark.pixelAt(0, 0).a, 0);
+    // Alpha covered by a cell of the grid, and whether two cells differ: each frame is its own.
+    auto coverage = [](const engine::Image& image, int x0, int y0) {
+        std::vector<int> alpha;
+        for (int y = y0; y < y0 + 32; ++y) {
+            for (int x = x0; x < x0 + 32; ++x) alpha.push_back(image.pixelAt(x, y).a);
+        }
+        return alpha;
+    };
+    engine::Image grid = load(dir.file("effects/flipbook.png"));
+    for (int f = 0; f < 8; ++f) {
+        SCOPED_TRACE(f);
+        std::vector<int> cell = coverage(grid, (f % 4) * 32, (f / 4) * 32);
+        EXPECT_GT(*std::max_element(cell.begin(), cell.end()), 200);
+        if (f > 0) EXPECT_NE(cell, coverage(grid, ((f - 1) % 4) * 32, ((f - 1) / 4) * 32));
+    }
+    // The atlas holds the spark, the star and grid frames 0, 2, 4, 6 where the sample effect
+    // file's frames "spark", "star" and "flip" place them.
+    engine::Image atlas = load(dir.file("effects/atlas.png"));
+    EXPECT_EQ(coverage(atlas, 0, 0), coverage(spark, 0, 0));
+    EXPECT_EQ(coverage(atlas, 32, 0), coverage(load(dir.file("effects/star.png")), 0, 0));
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(coverage(atlas, i * 32, 64), coverage(grid, (i * 2 % 4) * 32, (i * 2 / 4) * 32)) << i;
 }
 
 TEST_F(ImageGen, RefusesBadArgumentsAndUnwritableFolders) {

@@ -117,7 +117,7 @@ TEST(Pic2Tile, RefusesBadInputWithoutWritingAFile) {
     TempDir dir;
     std::string good = writePng(dir, "good.png", 2, {R, G});
     std::string clear = writePng(dir, "clear.png", 2, {T, T});
-    std::string wide = writePng(dir, "wide.png", 1001, std::vector<Color4B>(1001, R));
+    std::string wide = writePng(dir, "wide.png", 1492, std::vector<Color4B>(1492, R));
     testing_support::writeFile(dir.file("text.png"), "not an image\n");
     std::string png = readFile(good);
     testing_support::writeFile(dir.file("cut.png"), png.substr(0, png.size() / 2));
@@ -135,7 +135,7 @@ TEST(Pic2Tile, RefusesBadInputWithoutWritingAFile) {
         {{"--colours", "0", good, out}, 1},
         {{"--colours", "65", good, out}, 1},
         {{"--width", "-3", good, out}, 1},
-        {{"--width", "1001", good, out}, 1},
+        {{"--width", "1492", good, out}, 1},
         {{"--alpha", "0", good, out}, 1},
         {{"--alpha", "256", good, out}, 1},
         {{dir.file("missing.png"), out}, 1},
@@ -152,6 +152,6 @@ TEST(Pic2Tile, RefusesBadInputWithoutWritingAFile) {
         EXPECT_FALSE(fileExists(out)) << shown;
     }
     // The wide one fits once it is scaled down.
-    EXPECT_EQ(run(toolPath("pic2tile"), {"--width", "1000", wide, out}), 0);
+    EXPECT_EQ(run(toolPath("pic2tile"), {"--width", "1491", wide, out}), 0);
     EXPECT_TRUE(fileExists(out));
 }

@@ -12,7 +12,8 @@ struct Drawing {
     engine::Image (*draw)();
 };
 
-// Tile images, paper textures with their previews, the dot texture and the logo.
+// Tile images, paper textures with their previews, the dot texture, the dot grid's cell and the
+// logo.
 const std::vector<Drawing>& gameImages();
 // The colouring HUD's buttons, blocks, marks and panels, and the frames of its pop-up "item".
 const std::vector<Drawing>& hudImages();
@@ -21,8 +22,16 @@ const std::vector<Drawing>& hudImages();
 const std::vector<Drawing>& guideImages();
 // The gift offer (ring, booster icon, video badge) and the pop-up "ask_gift".
 const std::vector<Drawing>& giftImages();
+// The find mission's card backs, thumbnail stencils and rings, panels, buttons and marks.
+const std::vector<Drawing>& findImages();
+// The particle textures of the sample effects (spark, star, smoke, a clip grid, a packed atlas).
+const std::vector<Drawing>& effectImages();
 // Large drawings that pic2tile turns into the sample tile pictures.
 const std::vector<Drawing>& pictureSources();
+
+// The pictures of a find set from its tile picture files <sourceDir>/<key>.txt: each key's
+// uncoloured image <outDir>/<key>.jpg and the intro's collage of the first nine, intro.jpg.
+bool writeFindSet(const std::string& sourceDir, const std::vector<std::string>& keys, const std::string& outDir);
 
 // Draws every drawing of the list into dir (created when missing, sub-directories too).
 // Returns false when an image could not be written.

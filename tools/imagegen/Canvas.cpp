@@ -116,6 +116,16 @@ void Canvas::roundRect(float x0, float y0, float x1, float y1, float radius, Col
 
 void Canvas::circle(float cx, float cy, float radius, Colour c) { ellipse(cx, cy, radius, radius, 0, c); }
 
+void Canvas::ring(float cx, float cy, float inner, float outer, Colour c) {
+    fill(
+        cx - outer, cy - outer, cx + outer, cy + outer,
+        [=](float x, float y) {
+            const float d = std::hypot(x - cx, y - cy);
+            return d >= inner && d <= outer;
+        },
+        [=](float, float) { return c; });
+}
+
 void Canvas::ellipse(float cx, float cy, float rx, float ry, float degrees, Colour c) {
     if (rx <= 0 || ry <= 0) return;
     float angle = degrees * kPi / 180.0f;

@@ -52,6 +52,8 @@ public:
     void rect(float x0, float y0, float x1, float y1, Colour c);
     void roundRect(float x0, float y0, float x1, float y1, float radius, Colour c);
     void circle(float cx, float cy, float radius, Colour c);
+    // The band between two radii round (cx, cy).
+    void ring(float cx, float cy, float inner, float outer, Colour c);
     // Ellipse with half-axes rx, ry turned by `degrees` (clockwise on screen).
     void ellipse(float cx, float cy, float rx, float ry, float degrees, Colour c);
     // Closed polygon, filled by the non-zero winding rule.

@@ -165,6 +165,27 @@ engine::Image dotDefault() {
     return c.toImage(true, grey(1));
 }
 
+engine::Image dotBackground() {
+    // An empty cell of the dot grid: a light face with a faint ring where a bead goes and a thin
+    // grey edge, so a grid of them reads as a board. Opaque: the timelapse mixes its grid from
+    // black to white by the red channel, so the light face shows white and the marks grey.
+    Canvas c(kTile, kTile, 4);
+    c.clear(grey(0.97f));
+    const float cx = 32, cy = 32;
+    c.fill(
+        0, 0, kTile, kTile,
+        [=](float x, float y) {
+            const float d = std::sqrt((x - cx) * (x - cx) + (y - cy) * (y - cy));
+            return d >= 24 && d <= 26.5f;
+        },
+        [](float, float) { return grey(0.86f); });
+    c.shade([](float x, float y) {
+        const float edge = std::fmin(std::fmin(x, y), std::fmin(kTile - x, kTile - y));
+        return edge < 1 ? grey(0.80f) : Colour{0, 0, 0, 0};
+    });
+    return c.toImage(false);
+}
+
 // ---- previews: the texture over a sample colour, 2 x 2 tiles on a rounded swatch ----
 
 Colour sampleRed(const engine::Image& texture, float u, float v) {
@@ -275,6 +296,7 @@ const std::vector<Drawing>& gameImages() {
         {"tex/nk.png", previewKnit},
         {"tex/heart.png", previewHeart},
         {"tex/dot_def_.png", dotDefault},
+        {"dot_bg.png", dotBackground},
         {"logo.png", logo},
     };
     return list;

@@ -20,9 +20,12 @@ void playMark(Canvas& c, float cx, float cy, float h, Colour colour) {
 }
 
 engine::Image ringBackground() {
-    // The countdown ring: a full disc, of which the ring around the yellow face shows.
+    // The countdown ring: a full disc, of which the ring around the yellow face shows. The sector
+    // that clears it has radius 50 and is a polygon of 100 chords per turn, which come as close as
+    // 49.97 to the centre: the disc (with its soft edge and the texture filtering) stays inside
+    // that, or a dotted rim of it would stay along the cleared part.
     Canvas c(104, 104);
-    c.circle(52, 52, 51, kRing);
+    c.circle(52, 52, 48.5f, kRing);
     return c.toImage(true);
 }
 

@@ -21,17 +21,6 @@ const Colour kBombDiskLight = hex(0xFFA566);
 const Colour kEmptyDisk = hex(0x9E9E9E);
 const Colour kEmptyDiskLight = hex(0xB8B8B8);
 
-// A ring between two radii.
-void ring(Canvas& c, float cx, float cy, float inner, float outer, Colour colour) {
-    c.fill(
-        cx - outer, cy - outer, cx + outer, cy + outer,
-        [=](float x, float y) {
-            float d = std::hypot(x - cx, y - cy);
-            return d >= inner && d <= outer;
-        },
-        [=](float, float) { return colour; });
-}
-
 // A disk button: a rim, a face and a lighter upper half for a little depth.
 void diskButton(Canvas& c, float size, Colour face, Colour light) {
     const float r = size / 2;
@@ -93,7 +82,7 @@ engine::Image markNormal() { return Canvas(124, 124).toImage(true); }
 
 engine::Image markSelected() {
     Canvas c(124, 124);
-    ring(c, 62, 62, 54, 61, kWhite);
+    c.ring(62, 62, 54, 61, kWhite);
     return c.toImage(true);
 }
 
@@ -131,7 +120,7 @@ engine::Image countBadge() {
 
 engine::Image magnifier(Colour colour) {
     Canvas c = roundButton();
-    ring(c, 35, 35, 12, 18, colour);
+    c.ring(35, 35, 12, 18, colour);
     c.line(48, 48, 60, 60, 8, colour);
     return c.toImage(true);
 }

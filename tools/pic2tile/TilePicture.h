@@ -23,10 +23,10 @@ struct Options {
     Sampling sampling = Sampling::Average;
 };
 
-// The game numbers its tiles from an atlas of 64 cells and reads pictures of up to 1000 cells
+// The game numbers its tiles from an atlas of 64 cells and reads pictures of up to 1491 cells
 // a side.
 constexpr int kMaxColours = 64;
-constexpr int kMaxSide = 1000;
+constexpr int kMaxSide = 1491;
 
 struct Picture {
     int width = 0, height = 0;

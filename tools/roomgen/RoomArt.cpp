@@ -172,6 +172,21 @@ engine::Image frameSelector(int width, int height) {
     return c.toImage(true);
 }
 
+engine::Image popUpPanel() {
+    Canvas c(700, 220);
+    c.roundRect(4, 10, 696, 218, 32, withAlpha(grey(0), 0.2f));
+    c.roundRect(2, 2, 698, 212, 32, hex(0xFFFFFF));
+    c.roundRect(12, 12, 688, 202, 24, hex(0xFFF3DD));
+    return c.toImage(true);
+}
+
+engine::Image rowFrame() {
+    Canvas c(150, 150);
+    c.roundRect(1, 1, 149, 149, 20, hex(0xFFC629));
+    c.roundRect(6, 6, 144, 144, 16, hex(0xFFFFFF));
+    return c.toImage(true);
+}
+
 engine::Image wallCream() { return wall(hex(0xF6E7C8), hex(0xF1DDB6), hex(0xB9855A), hex(0x8E6240)); }
 engine::Image wallMint() { return wall(hex(0xCFEBDD), hex(0xBFE3D0), hex(0xA88F76), hex(0x7D6955)); }
 

@@ -21,6 +21,10 @@ engine::Image shadowOf(const engine::Image& tex);
 // The selector of a whole-screen image (the wall): a frame along its edges.
 engine::Image frameSelector(int width, int height);
 
+// The pop-up "room": its panel and the frame of a variant's row.
+engine::Image popUpPanel();
+engine::Image rowFrame();
+
 engine::Image wallCream();
 engine::Image wallMint();
 engine::Image rugRound();

@@ -9,6 +9,7 @@
 //   rooms/objs/<object>/<variant>/shadow.png      a plain layer below some objects
 //   rooms/scene/<room>/config.json                what the room holds, owns and offers first
 //   rooms/scene/<room>/scene                      where the objects stand (binary)
+//   rooms/ui/panel.png, rooms/ui/row.png          the pop-up "room"
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -65,6 +66,10 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (v.shadow && !writeImage(roomart::shadowOf(tex), folder + "shadow.png")) return 1;
+    }
+    if (!makeFolder(root + "ui") || !writeImage(roomart::popUpPanel(), root + "ui/panel.png") ||
+        !writeImage(roomart::rowFrame(), root + "ui/row.png")) {
+        return 1;
     }
     for (const roomgen::Room& room : roomgen::rooms()) {
         const std::string folder = root + "scene/" + room.name + "/";

@@ -36,6 +36,10 @@ public:
     bool ReadBytes(void* out, size_t n);
     bool Skip(size_t n);
 
+    // Marks the stream failed, as a read past the end does: for a reader that found the data
+    // implausible and wants every later read to fail too.
+    void fail() { failed_ = true; }
+
     bool ok() const { return !failed_; }
     bool failed() const { return failed_; }
     size_t position() const { return pos_; }

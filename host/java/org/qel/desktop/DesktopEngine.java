@@ -27,6 +27,12 @@ public final class DesktopEngine {
     public static native void destroySurface();
 
     /**
+     * Steps the engine {@code frames} times by {@code dt} seconds without drawing: the game runs as
+     * in {@code EngineBridge.step}, but no frame is drawn or shown.
+     */
+    public static native void stepUndrawn(float dt, int frames);
+
+    /**
      * The window's events since the last call, four floats each: kind, x, y, modifier (1 when Ctrl
      * or Shift was held at a press). Positions are frame pixels from the top left; a resize gives
      * the new framebuffer size as x and y, a key press its GLFW key code as x. Empty without a
@@ -39,6 +45,9 @@ public final class DesktopEngine {
 
     /** The pixel at (x, y) from the top left of the last frame drawn, as 0xAARRGGBB. */
     public static native int readPixel(int x, int y);
+
+    /** Writes the last frame drawn as an upright PNG file at the path; false when it cannot. */
+    public static native boolean writeScreen(String path);
 
     /**
      * The engine's state as "key=value" lines: view, frame, design, policy, surface, animating,

@@ -55,7 +55,7 @@ public final class Launcher {
      * nowhere else in the driver.
      */
     static List<Mode> modes() {
-        return new ArrayList<>(List.of(new TileMode()));
+        return new ArrayList<>(List.of(new TileMode(), new DotMode(), new FindMode(), new RoomMode()));
     }
 
     /** What to run. */
@@ -163,6 +163,8 @@ public final class Launcher {
         public int height;
         public boolean launched;
         public int frames;
+        /** The frames of those that were drawn (headless runs draw only the ones they look at). */
+        public int drawnFrames;
         public double gameSeconds;
         public double wallSeconds;
         /** The centre pixel of the last frame, 0xAARRGGBB (headless runs only). */
@@ -209,8 +211,8 @@ public final class Launcher {
                 line(sb, "frame loop", String.format(Locale.ROOT, "%.0f frames per second (interval %s s), clear colour %s",
                         1.0 / Double.parseDouble(state.get("interval")), state.get("interval"),
                         "1,1,1,1".equals(state.get("clear")) ? "white" : state.get("clear")));
-                line(sb, "frames", String.format(Locale.ROOT, "%d stepped, %.2f s of game time in %.2f s",
-                        frames, gameSeconds, wallSeconds));
+                line(sb, "frames", String.format(Locale.ROOT, "%d stepped (%d drawn), %.2f s of game time in %.2f s",
+                        frames, drawnFrames, gameSeconds, wallSeconds));
                 line(sb, "scene", "none".equals(state.get("scene")) ? "none (the launched application, blank)"
                         : state.get("scene"));
                 if (pictureFile != null) pictureLines(sb);
@@ -314,9 +316,25 @@ public final class Launcher {
             this.assets = assets;
         }
 
-        /** Steps the engine by frames of 1/60 s. */
+        /** Steps the engine by frames of 1/60 s, each drawn. */
         public void step(int frames) {
             for (int i = 0; i < frames; i++) EngineBridge.step(FRAME_SECONDS);
+            report.frames += frames;
+            report.drawnFrames += frames;
+            report.gameSeconds += frames * (double) FRAME_SECONDS;
+        }
+
+        /**
+         * Steps the engine by frames of 1/60 s that nobody looks at: headless they are not drawn (a
+         * frame of a large picture costs llvmpipe a tenth of a second), in a window they are.
+         */
+        public void stepUndrawn(int frames) {
+            if (window) {
+                step(frames);
+                return;
+            }
+            if (frames <= 0) return;
+            DesktopEngine.stepUndrawn(FRAME_SECONDS, frames);
             report.frames += frames;
             report.gameSeconds += frames * (double) FRAME_SECONDS;
         }
@@ -379,7 +397,10 @@ public final class Launcher {
                     runWindow(run, mode);
                 } else {
                     mode.headless(run, o.output != null ? Paths.get(o.output) : writable.resolve("output"));
-                    run.step(o.frames != null ? o.frames : 180);
+                    // Only the last frame is looked at (its centre pixel).
+                    int frames = o.frames != null ? o.frames : 180;
+                    run.stepUndrawn(frames - 1);
+                    run.step(1);
                     report.centrePixel = DesktopEngine.readPixel(report.width / 2, report.height / 2);
                 }
                 mode.finish(run);
@@ -450,6 +471,7 @@ public final class Launcher {
                 EngineBridge.step(dt);
                 report.frames++;
                 report.gameSeconds += dt;
+                mode.frame(run);
             }
             // The swap waits for the display where it can; otherwise wait out the rest of the frame.
             long rest = FRAME_NANOS - (System.nanoTime() - now);

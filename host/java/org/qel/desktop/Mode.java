@@ -41,6 +41,9 @@ public interface Mode {
     /** Plays headless: the scripted run, its images in {@code output} and its report. */
     void headless(Launcher.Run run, Path output);
 
+    /** Called after every frame the window steps, for a mode that follows what the player does. */
+    default void frame(Launcher.Run run) {}
+
     /** A key the window's user pressed (GLFW key code), once per press. */
     default void key(Launcher.Run run, int key) {}
 

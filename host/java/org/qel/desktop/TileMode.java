@@ -3,6 +3,10 @@ package org.qel.desktop;
 import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.attribute.FileTime;
+import java.util.ArrayList;
+import java.util.LinkedHashMap;
+import java.util.List;
 import java.util.Locale;
 import java.util.Map;
 import java.util.stream.Stream;
@@ -25,13 +29,23 @@ import org.qel.host.HostRecorder;
  * selected through the host activity's {@code setClickColor}, which selects the first unfinished
  * colour in the colouring HUD; each tap is a touch that begins and ends at the centre of an open
  * tile of that colour. When the first tap colours nothing (the picture takes no taps) the run
- * stops colouring and says so.
+ * stops colouring and says so. Only the frames it looks at are drawn: the taps of a colour go in
+ * between frame steps that draw nothing, and so do the steps that wait for the capture.
+ *
+ * <p>The headless run fails (the launcher exits with status 1) and says why when the capture,
+ * a timelapse frame or the picture's progress file could not be written.
  */
 public final class TileMode implements Mode {
     /** The bundled sample picture, under the assets directory. */
     static final String SAMPLE_PICTURE = "pictures/sample.txt";
-    /** Taps made between two frame steps while colouring headless. */
-    static final int TAPS_PER_FRAME = 64;
+    /** Taps made between two (undrawn) frame steps while colouring headless. */
+    static final int TAPS_PER_STEP = 4096;
+    /**
+     * The longest save name: the longest file name made from it, "&lt;save&gt;.xml_r.xml" (the
+     * history) or "&lt;save&gt;-timelapse" (the frames' folder), must fit the 255 bytes a file
+     * system gives one name.
+     */
+    static final int MAX_SAVE_NAME = 255 - ".xml_r.xml".length();
     /** Side of the timelapse frames in pixels. */
     static final int VIDEO_SIDE = 512;
     /** drawFrame calls after which a timelapse that never ends is given up. */
@@ -46,6 +60,10 @@ public final class TileMode implements Mode {
 
     /** The picture to open: the file given, else the bundled sample; null for none. */
     private Path picture;
+    /** What could not be written in the headless run; empty when everything was. */
+    private final List<String> problems = new ArrayList<>();
+    /** When the run began, to tell this run's progress file from an older one. */
+    private FileTime started;
 
     @Override
     public void prepare(Launcher.Run run) throws IOException {
@@ -66,6 +84,7 @@ public final class TileMode implements Mode {
             return;
         }
         if (!run.window) forgetHistory(run.writable, saveNameOf(picture));
+        started = FileTime.fromMillis(System.currentTimeMillis() - 2000);  // file times may be coarse
         openPicture(run, picture, !run.window);
     }
 
@@ -74,16 +93,50 @@ public final class TileMode implements Mode {
         Launcher.Report report = run.report;
         if (!report.pictureOpen()) return;
         colourByTapping(run);
+        if ("true".equals(report.picture.get("complete"))) checkProgressFiles(run);
+        problems.addAll(writeImages(run, output, report.saveName));
+    }
+
+    /**
+     * The held picture's capture ({@code <name>.png}) and timelapse frames
+     * ({@code <name>-timelapse/}) in the output folder, made when missing; both picture modes write
+     * their images so. Answers what could not be written (empty when everything was).
+     */
+    static List<String> writeImages(Launcher.Run run, Path output, String name) {
+        Launcher.Report report = run.report;
+        List<String> problems = new ArrayList<>();
         Path folder = output.toAbsolutePath();
         try {
             Files.createDirectories(folder);
         } catch (IOException e) {
             report.capture = "no output folder " + folder + ": " + e.getMessage();
             report.timelapse = report.capture;
-            return;
+            problems.add(report.capture);
+            return problems;
         }
-        requestCapture(run, folder.resolve(report.saveName + ".png"));
-        writeTimelapse(report, folder.resolve(report.saveName + "-timelapse"));
+        Path capture = folder.resolve(name + ".png");
+        requestCapture(run, capture);
+        if (!capture.toString().equals(report.capture)) problems.add("capture: " + report.capture);
+        String trouble = writeTimelapse(report, folder.resolve(name + "-timelapse"));
+        if (trouble != null) problems.add("timelapse: " + trouble);
+        return problems;
+    }
+
+    /**
+     * The completed picture saved its progress: the grid, history and wrong-count files in the
+     * writable directory must be files written by this run.
+     */
+    private void checkProgressFiles(Launcher.Run run) {
+        for (String suffix : new String[] {".xml", ".xml_r.xml", ".xml_w.xml"}) {
+            Path file = run.writable.resolve(run.report.saveName + suffix);
+            boolean written;
+            try {
+                written = Files.isRegularFile(file) && Files.getLastModifiedTime(file).compareTo(started) >= 0;
+            } catch (IOException e) {
+                written = false;
+            }
+            if (!written) problems.add("progress file " + file + " was not written");
+        }
     }
 
     @Override
@@ -92,9 +145,19 @@ public final class TileMode implements Mode {
     }
 
     @Override
-    public boolean ok() { return true; }
+    public Map<String, String> lines() {
+        Map<String, String> out = new LinkedHashMap<>();
+        if (!problems.isEmpty()) out.put("not written", String.join("; ", problems));
+        return out;
+    }
 
-    /** The save name of a picture file: its name without the extension, in letters, digits and '_'. */
+    @Override
+    public boolean ok() { return problems.isEmpty(); }
+
+    /**
+     * The save name of a picture file: its name without the extension, in letters, digits and '_',
+     * cut to {@link #MAX_SAVE_NAME} characters.
+     */
     public static String saveNameOf(Path file) {
         String name = file.getFileName() == null ? "" : file.getFileName().toString();
         int dot = name.lastIndexOf('.');
@@ -104,6 +167,7 @@ public final class TileMode implements Mode {
             boolean plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
             sb.append(plain ? c : '_');
         }
+        if (sb.length() > MAX_SAVE_NAME) sb.setLength(MAX_SAVE_NAME);
         return sb.length() == 0 ? "picture" : sb.toString();
     }
 
@@ -131,14 +195,15 @@ public final class TileMode implements Mode {
         report.pictureFile = picture.toString();
         report.saveName = saveNameOf(picture);
         HostActivity.initTileMap(report.pictureFile, report.saveName, fresh, 0, 0, 1, 0, 0, 1);
-        run.step(1);
+        run.stepUndrawn(1);
         report.pictureOpened = pictureReport();
         report.picture = report.pictureOpened;
     }
 
     static Map<String, String> pictureReport() { return Launcher.parseState(DesktopGame.pictureReport()); }
 
-    private static int number(Map<String, String> m, String key) {
+    /** A whole number of a report, 0 when it is missing or no number. */
+    static int number(Map<String, String> m, String key) {
         try {
             return Integer.parseInt(m.getOrDefault(key, "0"));
         } catch (NumberFormatException e) {
@@ -148,8 +213,9 @@ public final class TileMode implements Mode {
 
     /**
      * Colours the open picture colour by colour: the HUD selects the first unfinished colour, then
-     * every open tile of that colour is tapped. Stops when the picture is complete, when no colour
-     * can be selected, or when a round of taps colours nothing.
+     * every open tile of that colour is tapped, with an undrawn frame step every
+     * {@link #TAPS_PER_STEP} taps and after the colour. Stops when the picture is complete, when
+     * no colour can be selected, or when a round of taps colours nothing.
      */
     static void colourByTapping(Launcher.Run run) {
         Launcher.Report report = run.report;
@@ -181,10 +247,10 @@ public final class TileMode implements Mode {
             } else {
                 for (int i = 0; i + 1 < at.length; i += 2) {
                     Launcher.tap(at[i], at[i + 1]);
-                    if (++report.taps % TAPS_PER_FRAME == 0) run.step(1);
+                    if (++report.taps % TAPS_PER_STEP == 0) run.stepUndrawn(1);
                 }
             }
-            run.step(1);
+            run.stepUndrawn(1);
             p = pictureReport();
             if (number(p, "coloured") == before) {
                 report.colouring = report.taps == 1
@@ -207,7 +273,7 @@ public final class TileMode implements Mode {
         Launcher.Report report = run.report;
         int before = HostRecorder.callsTo("onPictureComplete").size();
         HostActivity.capture(path.toString());
-        for (int i = 0; i < 10 && HostRecorder.callsTo("onPictureComplete").size() == before; i++) run.step(1);
+        for (int i = 0; i < 10 && HostRecorder.callsTo("onPictureComplete").size() == before; i++) run.stepUndrawn(1);
         report.capture = HostRecorder.callsTo("onPictureComplete").size() > before && Files.isRegularFile(path)
                 ? path.toString()
                 : "asked for " + path + "; no file written";
@@ -217,8 +283,9 @@ public final class TileMode implements Mode {
      * Pulls the timelapse as the phone's host does, one drawFrame call at a time until it answers
      * true, each into the off-screen frame buffer, and keeps every frame drawn as
      * frame_0001.png, frame_0002.png, ... in the folder (frames of an earlier run are removed).
+     * Returns what went wrong, or null when every frame was written.
      */
-    static void writeTimelapse(Launcher.Report report, Path folder) {
+    static String writeTimelapse(Launcher.Report report, Path folder) {
         try {
             Files.createDirectories(folder);
             try (Stream<Path> old = Files.list(folder)) {
@@ -229,7 +296,7 @@ public final class TileMode implements Mode {
             }
         } catch (IOException e) {
             report.timelapse = "no timelapse folder " + folder + ": " + e.getMessage();
-            return;
+            return report.timelapse;
         }
         int pulled = 0;
         boolean done = false;
@@ -251,5 +318,6 @@ public final class TileMode implements Mode {
         if (!done && problem == null) problem = "drawFrame did not finish in " + MAX_VIDEO_FRAMES + " frames";
         report.timelapse = String.format(Locale.ROOT, "%d frames of %d x %d in %s", report.timelapseFrames,
                 VIDEO_SIDE, VIDEO_SIDE, folder) + (problem != null ? " (" + problem + ")" : "");
+        return problem;
     }
 }

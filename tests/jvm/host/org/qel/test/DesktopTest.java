@@ -64,15 +64,7 @@ public final class DesktopTest {
                 {"lib.so", "--leaderboard"}, {"lib.so", "--leaderboard", "ftp://127.0.0.1"}, {"lib.so", "--leaderboard", "http://"},
                 {"lib.so", "--leaderboard", "127.0.0.1:8080"}, {"lib.so", "--leaderboard", "https:///index"},
             };
-            for (String[] b : bad) {
-                boolean refused = false;
-                try {
-                    Launcher.Options.parse(b);
-                } catch (IllegalArgumentException e) {
-                    refused = true;
-                }
-                Check.isTrue(refused, "refused: " + Arrays.toString(b));
-            }
+            for (String[] b : bad) Check.refuses(() -> Launcher.Options.parse(b), "refused: " + Arrays.toString(b));
         });
 
         Check.run("--leaderboard points the game at a server for that run only", () -> {

@@ -188,6 +188,16 @@ public final class SdkBridgeTest {
                         "the path Java received");
         });
 
+        Check.run("a null or empty writable directory is refused: none is set until a real one comes", () -> {
+            EngineBridge.setWritablePath(null);
+            Check.equal("", HostProbe.writablePath(), "not the working directory for null");
+            EngineBridge.setWritablePath("");
+            Check.equal("", HostProbe.writablePath(), "nor for an empty text");
+            Path dir = Files.createTempDirectory("sdk-again");
+            EngineBridge.setWritablePath(dir.toString());
+            Check.equal(dir + "/", HostProbe.writablePath(), "a real one is taken");
+        });
+
         Check.run("vibration and the device language", () -> {
             HostProbe.vibrate(0.2f);
             HostProbe.vibrate(0f);

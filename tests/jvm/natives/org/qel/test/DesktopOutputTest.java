@@ -56,6 +56,45 @@ public final class DesktopOutputTest {
             Check.isTrue(r.toString().contains("timelapse     52 frames of 512 x 512 in "), "report: " + r);
         });
 
+        Check.run("a file name too long for every path is cut to a save name that fits", () -> {
+            Path file = dir.resolve("p".repeat(250) + ".txt");
+            Files.write(file, DesktopPictureTest.PICTURE.getBytes("UTF-8"));
+            Path writable = Files.createTempDirectory("desktop-long");
+            Path output = dir.resolve("long-out");
+            Launcher.Report r = DesktopPictureTest.headless(library, assets, file.toString(), "--output", output.toString(),
+                                                            "--writable", writable.toString());
+            Check.isTrue(r.ok(), "run finished: " + r);
+            Check.equal(245, r.saveName.length(), "save name length");
+            Check.isTrue(Files.isRegularFile(writable.resolve(r.saveName + ".xml_r.xml")), "the history was written");
+            Check.isTrue(Files.isRegularFile(output.resolve(r.saveName + ".png")), "the capture was written");
+            Check.equal(52, r.timelapseFrames, "the frames were written");
+        });
+
+        Check.run("what could not be written fails the run and the report says so", () -> {
+            Path file = dir.resolve("blocked.txt");
+            Files.write(file, DesktopPictureTest.PICTURE.getBytes("UTF-8"));
+            String[][] blocks = {
+                // where, what lies there, what the report names
+                {"writable", "blocked.xml", "progress file"},
+                {"output", "blocked.png", "capture"},
+                {"output", "blocked-timelapse", "timelapse"},
+            };
+            for (String[] b : blocks) {
+                Path writable = Files.createTempDirectory("desktop-blocked");
+                Path output = Files.createTempDirectory("desktop-blocked-out");
+                Path blocker = ("writable".equals(b[0]) ? writable : output).resolve(b[1]);
+                if (b[1].endsWith("-timelapse")) Files.write(blocker, new byte[] {1});
+                else Files.createDirectories(blocker);
+                Launcher.Report r = DesktopPictureTest.headless(library, assets, file.toString(), "--output",
+                                                                output.toString(), "--writable", writable.toString());
+                Check.equal("true", r.picture.get("complete"), b[1] + ": still coloured");
+                Check.isTrue(!r.ok(), b[1] + ": the run failed");
+                String text = r.toString();
+                Check.isTrue(text.startsWith("desktop host: headless run failed"), b[1] + ": headline: " + text);
+                Check.isTrue(text.contains("not written") && text.contains(b[2]), b[1] + ": says why: " + text);
+            }
+        });
+
         Check.finish();
     }
 

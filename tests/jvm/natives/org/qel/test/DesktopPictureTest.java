@@ -39,13 +39,7 @@ public final class DesktopPictureTest {
             Check.isTrue(Launcher.Options.parse(new String[] {"lib.so", "--no-picture"}).noPicture, "--no-picture");
             Check.equal(null, Launcher.Options.parse(new String[] {"lib.so"}).picture, "the sample by default");
             for (String[] bad : new String[][] {{"a.so", "b.txt", "c.txt"}, {"a.so", "b.txt", "--no-picture"}}) {
-                boolean refused = false;
-                try {
-                    Launcher.Options.parse(bad);
-                } catch (IllegalArgumentException e) {
-                    refused = true;
-                }
-                Check.isTrue(refused, "refused: " + String.join(" ", bad));
+                Check.refuses(() -> Launcher.Options.parse(bad), "refused: " + String.join(" ", bad));
             }
         });
 
@@ -56,6 +50,9 @@ public final class DesktopPictureTest {
                 {"/p/a..b.txt", "a__b"}, {"/", "picture"},
             };
             for (String[] c : cases) Check.equal(c[1], Launcher.saveNameOf(Paths.get(c[0])), "save name of " + c[0]);
+            // Cut so that its longest file, "<save>.xml_r.xml", keeps within 255 bytes.
+            String longName = Launcher.saveNameOf(Paths.get("/p/" + "a".repeat(300) + ".txt"));
+            Check.equal("a".repeat(245), longName, "a long file name's save name");
         });
 
         Check.run("a picture file that does not exist is refused before the run", () -> {
@@ -85,6 +82,10 @@ public final class DesktopPictureTest {
             Check.equal("1600", r.picture.get("coloured"), "every tile coloured");
             Check.equal("0", r.picture.get("wrong"), "no wrong tile");
             Check.equal(1600, HostRecorder.callsTo("getData").size(), "one progress report per tap");
+            // Headless, only the last frame (whose centre pixel is reported) is drawn.
+            Check.equal(1, r.drawnFrames, "frames drawn");
+            Check.isTrue(r.frames > 5, "frames stepped: " + r.frames);
+            Check.isTrue(text.contains(" stepped (1 drawn)"), "report frames: " + text);
         });
 
         Check.run("a picture file given on the command line is coloured to completion by taps", () -> {

@@ -22,6 +22,8 @@ public final class HostNativesTest {
     /** Two colours over five tiles. */
     static final String PICTURE = "line 0 0\n1 1 0 \n2 1 2 \nline 2\n#FF0000FF 1\n#00FF00FF 2\n";
 
+    static Map<String, String> dotPicture() { return org.qel.desktop.Launcher.parseState(org.qel.desktop.DesktopDot.pictureReport()); }
+
     /** A touch that begins and ends at one point, then a frame. */
     static void tap(float x, float y) {
         touchFrame(x, y);
@@ -54,8 +56,6 @@ public final class HostNativesTest {
             Check.isTrue(NativesProbe.nothingHeld(), "no scene held");
             Check.equal(0, HostRecorder.calls().size(), "no host calls: " + HostRecorder.calls());
             Check.isTrue(!Files.exists(writable.resolve("shot.png")), "no capture");
-            Check.equal(0, HostActivity.initDotMap(0, 32), "no dot picture in this build");
-            Check.isTrue(NativesProbe.nothingHeld(), "still nothing held");
         });
 
         Check.run("setHasAd and isGuideComplete answer from game data while no scene exists", () -> {
@@ -69,6 +69,30 @@ public final class HostNativesTest {
             Check.isTrue(HostActivity.isGuideComplete(), "a remembered tutorial");
             NativesProbe.storeGuideCompleted(false);
             Check.isTrue(!HostActivity.isGuideComplete(), "and forgotten again");
+        });
+
+        Check.run("initDotMap opens a new dot picture, and the shared natives reach it", () -> {
+            HostRecorder.clearCalls();
+            Check.equal(1, HostActivity.initDotMap(0, 8), "the first id on a fresh install");
+            Check.isTrue(!NativesProbe.nothingHeld(), "dotScene_ set at once");
+            steps(1);
+            Check.equal("1", dotPicture().get("pictureId"), "the held dot picture");
+            HostActivity.saveToXML();
+            Path file = writable.resolve("dot").resolve("1.bin");
+            Check.equal(4L + 2 * 64 + 8, Files.size(file), "an empty 8 x 8 picture file");
+            Check.isTrue(!HostActivity.isGuideComplete(), "the hint was never shown");
+            HostActivity.startGuide();
+            Check.isTrue(HostActivity.isGuideComplete(), "the hint counts as complete once shown");
+            Check.isTrue(!HostActivity.drawFrame(), "the timelapse's first frame");
+            HostActivity.capture(shot);
+            steps(1);
+            Check.equal(1, HostRecorder.callsTo("onPictureComplete").size(), "the capture was reported");
+            Check.isTrue(Files.exists(writable.resolve("shot.png")), "and written");
+            Files.delete(writable.resolve("shot.png"));
+            HostActivity.receiveGifts(3, 4);
+            HostActivity.readFormXML();
+            HostActivity.clearScene();
+            Check.equal(-2, NativesProbe.gridSide(), "the tile-only natives found no tile scene");
         });
 
         Check.run("initTileMap opens the sample picture: held at once, running from the next frame", () -> {

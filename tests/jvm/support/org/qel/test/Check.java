@@ -36,6 +36,19 @@ public final class Check {
         }
     }
 
+    /** Passes when the body throws IllegalArgumentException (a refused argument, an option, ...). */
+    public static void refuses(ThrowingRunnable body, String what) {
+        boolean refused = false;
+        try {
+            body.run();
+        } catch (IllegalArgumentException e) {
+            refused = true;
+        } catch (Exception e) {
+            refused = false;
+        }
+        isTrue(refused, what);
+    }
+
     /** Prints the summary and ends the JVM: status 0 when every check passed. */
     public static void finish() {
         System.out.println(passed + " checks passed, " + failed + " failed");

@@ -256,6 +256,22 @@ public final class TouchScriptTest {
             ended(1, at(360, 640));
         });
 
+        Check.run("a destroyDirector from inside the tap's getData ends the engine once the tap is handled", () -> {
+            open();
+            HostRecorder.setListener(call -> {
+                if (call.method.equals("getData")) HostActivity.destroyDirector();
+            });
+            float[] p = tile(10, 10);
+            began(1, p);
+            ended(1, p);
+            HostRecorder.setListener(null);
+            Check.equal(1, HostRecorder.callsTo("getData").size(), "the tap reported its progress");
+            Check.equal("none", engineState().get("scene"), "the engine shut down after the tap");
+            Check.equal("false", engineState().get("animating"), "the loop stopped");
+            Check.isTrue(EngineBridge.surfaceCreated(720, 1280), "launched again");
+            steps(1);
+        });
+
         Check.finish();
     }
 }

@@ -1,0 +1,5 @@
+#include "find/FindPopUps.h"
+
+FindPageForm::~FindPageForm() = default;
+
+FindFinishForm::~FindFinishForm() = default;

@@ -1,0 +1,3 @@
+#include "qelCore/component/editorData/ParticleSystemExtend.h"
+
+int ParticleSystemExtend::ParticleDebugShowOpacity = 50;
