@@ -174,11 +174,22 @@ bool goodFriendsAnswer(const Value& root) {
 
 std::string cachePath(const std::string& name) { return engine::FileUtils::getInstance()->getWritablePath() + name; }
 
-// The cached answer when it may be shown: the right kind of document and, for a weekly board,
-// written in `week` (empty: any week).
-std::unique_ptr<Document> usableCache(const std::string& name, const std::string& week, bool wantArray) {
+// The uid of an answer's first entry: the player it was asked for.
+std::string ownerOf(const Value& root, bool board) {
+    const Value* entries = board ? &root : member(root, "data");
+    if (!entries || !entries->IsArray() || entries->Empty()) return {};
+    const Value& first = (*entries)[0];
+    return first.IsObject() ? uidOf(member(first, board ? "u" : "uid")) : std::string();
+}
+
+// The cached answer when it may be shown: the right kind of document, asked for the same player
+// (another player signed in on this device since), and, for a weekly board, written in `week`
+// (empty: any week).
+std::unique_ptr<Document> usableCache(const std::string& name, const std::string& week, bool wantArray,
+                                      const std::string& playerId) {
     std::unique_ptr<Document> document = GameLeaderBoard::localRank(name);
     if (!document || (wantArray ? !document->IsArray() : !document->IsObject())) return nullptr;
+    if (ownerOf(*document, wantArray) != playerId) return nullptr;
     if (!week.empty()) {
         const std::string stamp = engine::FileUtils::getInstance()->getStringFromFile(cachePath(name) + kWeekStampSuffix);
         if (stamp != week) return nullptr;
@@ -241,7 +252,7 @@ void GameLeaderBoard::loadV2(const std::string& playerId, const std::string& tag
     }
     const std::string period = periodText(weekly);
     bool cacheShown = false;
-    if (std::unique_ptr<Document> cached = usableCache(tag, period, true)) {
+    if (std::unique_ptr<Document> cached = usableCache(tag, period, true, playerId)) {
         cacheShown = true;
         if (done) done(true, boardEntries(*cached, playerId, weekly, false));
     }
@@ -274,7 +285,7 @@ void GameLeaderBoard::loadV2(const std::string& tag, bool weekly, const std::vec
     const std::string name = kFriendsCachePrefix + tag;
     const std::string period = periodText(weekly);
     bool cacheShown = false;
-    if (std::unique_ptr<Document> cached = usableCache(name, period, false)) {
+    if (std::unique_ptr<Document> cached = usableCache(name, period, false, LeaderBoard::uuid_)) {
         cacheShown = true;
         if (done) done(true, friendsEntries(*cached, false));
     }

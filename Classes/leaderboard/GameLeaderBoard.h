@@ -14,8 +14,9 @@
 // without a cache the fresh answer is shown; a failed answer shows the player alone (me(): rank 1,
 // score 0). A load's completion runs exactly once. Cache files live in the writable directory:
 // the tag for a board, "lb_" + tag for the friends board, each the raw body of the last good
-// answer; a weekly board's file counts only in the week it was written (the week key is kept
-// beside it in <name>.week).
+// answer; a file counts only for the player it was asked for (its first entry is that player's
+// own), and a weekly board's file only in the week it was written (the week key is kept beside it
+// in <name>.week).
 //
 // Totals: only a fresh answer writes them. The player's entry in a weekly answer raises this
 // week's total (qel::GameDataManager) when higher, else shows the local total; all-time answers

@@ -3,12 +3,16 @@
 // friends by id, and one board entry.
 //
 //     qel::Friends* people = qel::Friends::getInstance();
-//     people->me = {"https://cdn/a.png", "Ann", "u42"};
-//     people->friends["u7"] = {"", "Bob", "u7"};
+//     people->initMe();                                 // the host's "me": people->me
+//     people->init();                                   // the host's "friends" into the map
 //     const qel::UserInfo* bob = people->find("u7");   // null for an id not in the map
 //
-// The friends map is filled from the host (the sign-in); it is never cleared, records are only
-// added or overwritten. Engine thread only.
+// The host's texts are JSON: "me" an object, "friends" an array of such objects, with the string
+// keys "id", "name" and "picture" (a missing or non-string value reads as empty text). Malformed
+// texts change nothing. The friends map is filled from the host (the sign-in); records are only
+// added or overwritten, except that a different player signing in (me's id changes from one
+// non-empty id to another) starts the map afresh, so one player's friends never show on
+// another's board. Engine thread only.
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -31,6 +35,23 @@ public:
     std::unordered_map<std::string, UserInfo> friends;
     UserInfo me;
 
+    // Reads the host's "me": an object with "id" becomes `me` and is stored in `friends` under
+    // its id. Text that does not parse, is not an object or has no "id" changes nothing.
+    void initMe();
+    // Reads the host's "friends": each object of the array is stored under its id (an element
+    // without "id" under the empty id), in array order. Any other text changes nothing.
+    void init();
+
+    // The same from given texts (what the host answered).
+    void readMe(const std::string& json);
+    void readFriends(const std::string& json);
+    // Forgets every record, as on a new installation.
+    void reset() {
+        friends.clear();
+        me = UserInfo();
+        owner_.clear();
+    }
+
     // The record under `id`, or null; the map is left as it was.
     const UserInfo* find(const std::string& id) const {
         auto it = friends.find(id);
@@ -40,6 +61,9 @@ public:
 private:
     friend class cc::SingletonT<Friends>;
     Friends() { friends.max_load_factor(1.0f); }
+
+    // The last non-empty id of `me`: the player whose friends the map holds.
+    std::string owner_;
 };
 
 // One entry of a board. A board list's first entry is always the player's own.

@@ -1,11 +1,10 @@
 #include "shell/KV.h"
 
-#include <openssl/evp.h>
-
 #include <cstdio>
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/base/Md5.h"
 #include "engine/storage/FileUtils.h"
 
 namespace qel {
@@ -19,8 +18,7 @@ KV::KV(const std::string& name) {
 
 std::string KV::hashKey(const std::string& key) {
     std::memset(nameBuffer, 0, 17);
-    unsigned int length = 0;
-    if (EVP_Digest(key.data(), key.size(), digest, &length, EVP_md5(), nullptr) != 1 || length != 16) {
+    if (!engine::md5Digest(key.data(), key.size(), digest)) {
         // No digest, no name: reads of "" (the folder itself) give the default, writes fail.
         return std::string();
     }

@@ -1,8 +1,11 @@
 #include "shell/RankingNatives.h"
 
 #include "engine/base/Math.h"
+#include "engine/core/Director.h"
 #include "engine/storage/Settings.h"
+#include "leaderboard/RankScene.h"
 #include "shell/GameDataManager.h"
+#include "shell/SceneGlobals.h"
 
 namespace qel {
 namespace ranking {
@@ -20,7 +23,13 @@ int storedInt(const char* key) {
 
 }  // namespace
 
-void initTileMap() {}
+void initTileMap() {
+    RankScene* scene = RankScene::createScene();
+    if (!scene) return;
+    rankScene = scene;
+    engine::Director::getInstance()->replaceScene(scene);
+    scene->createRankUI();
+}
 
 void fristScore(int score) {
     GameDataManager* data = gameData();

@@ -21,8 +21,9 @@ inline constexpr const char* kWeekRankKey = "_week_rank_";
 inline constexpr const char* kWorldRankKey = "_world_rank_";
 inline constexpr const char* kFriendRankKey = "_friend_rank_";
 
-// Opens the ranking scene (RankScene, held in rankScene). The ranking scene is not part of this
-// build: nothing is opened and rankScene stays null.
+// Opens the ranking scene: RankScene is created, held in rankScene, made the running scene in place
+// of the current one (from the next frame step) and its UI started with RankScene::createRankUI,
+// which signs the player in. When the scene cannot be created nothing changes.
 void initTileMap();
 // The one-time carry-over of an existing player's score: unless "oldUserAddThis" is set, sets it
 // and adds the score to this week's total and to "_All_".

@@ -5,7 +5,6 @@
 #include "engine/actions/ActionTransform.h"
 #include "engine/base/Random.h"
 #include "engine/platform/JavaBridge.h"
-#include "qelCore/data/EditorDataManager.h"
 #include "qelCore/ui/UIManager.h"
 #include "qelCore/ui/controls/UIAniBox.h"
 #include "qelCore/ui/controls/UIButton.h"
@@ -70,12 +69,6 @@ const float kReplaySlideSeconds = 1.0f;
 const float kScrollSeconds = 1.0f;
 const engine::Color3B kWhite(255, 255, 255);
 const engine::Color3B kBlack(0, 0, 0);
-
-// Editor data: the second entry of field k of table 0, element 0.
-int editorAction(int field) {
-    const std::vector<int> cell = cc::EditorDataManager::getInstance()->getVector<int>(0, 0, field);
-    return cell.size() > 1 ? cell[1] : 0;
-}
 
 int rgbSum(const engine::Color3B& c) { return int(c.r) + int(c.g) + int(c.b); }
 

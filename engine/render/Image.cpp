@@ -41,6 +41,15 @@ void jpegErrorExit(j_common_ptr info) {
 
 void jpegSilentMessage(j_common_ptr) {}
 
+// Points the decoder's errors at `errors` (whose jump the caller sets with setjmp) and keeps
+// libjpeg's messages quiet.
+void useJpegErrors(jpeg_decompress_struct& info, JpegErrorManager& errors) {
+    std::memset(&info, 0, sizeof(info));
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = jpegErrorExit;
+    errors.base.output_message = jpegSilentMessage;
+}
+
 }  // namespace
 
 bool Image::initWithImageFile(const std::string& path) {
@@ -69,6 +78,43 @@ bool Image::initWithImageData(const void* data, size_t size) {
     }
     if (!ok) clear();
     return ok;
+}
+
+bool Image::readSize(const void* data, size_t size, int* width, int* height) {
+    const uint8_t* bytes = static_cast<const uint8_t*>(data);
+    if (!bytes || size == 0) return false;
+    uint64_t w = 0, h = 0;
+    if (isPNG(bytes, size)) {
+        png_image png;
+        std::memset(&png, 0, sizeof(png));
+        png.version = PNG_IMAGE_VERSION;
+        const bool read = png_image_begin_read_from_memory(&png, bytes, size) != 0;
+        w = png.width;
+        h = png.height;
+        png_image_free(&png);
+        if (!read) return false;
+    } else if (isJPEG(bytes, size)) {
+        jpeg_decompress_struct info;
+        JpegErrorManager errors;
+        useJpegErrors(info, errors);
+        if (setjmp(errors.jump)) {
+            jpeg_destroy_decompress(&info);
+            return false;
+        }
+        jpeg_create_decompress(&info);
+        jpeg_mem_src(&info, bytes, static_cast<unsigned long>(size));
+        const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
+        w = info.image_width;
+        h = info.image_height;
+        jpeg_destroy_decompress(&info);
+        if (!read) return false;
+    } else {
+        return false;
+    }
+    if (w == 0 || h == 0 || w > uint64_t(INT32_MAX) || h > uint64_t(INT32_MAX)) return false;
+    if (width) *width = int(w);
+    if (height) *height = int(h);
+    return true;
 }
 
 bool Image::decodePNG(const uint8_t* data, size_t size) {
@@ -100,11 +146,8 @@ bool Image::decodePNG(const uint8_t* data, size_t size) {
 
 bool Image::decodeJPEG(const uint8_t* data, size_t size) {
     jpeg_decompress_struct info;
-    std::memset(&info, 0, sizeof(info));
     JpegErrorManager errors;
-    info.err = jpeg_std_error(&errors.base);
-    errors.base.error_exit = jpegErrorExit;
-    errors.base.output_message = jpegSilentMessage;
+    useJpegErrors(info, errors);
     // Everything that needs cleaning after a jump is declared before setjmp and is plain data
     // or owned by the caller's object.
     if (setjmp(errors.jump)) {

@@ -26,6 +26,10 @@ public:
     // comes from the data's signature.
     bool initWithImageFile(const std::string& path);
     bool initWithImageData(const void* data, size_t size);
+    // The width and height that encoded data (PNG or JPEG) declares in its header, read without
+    // decoding the pixels, so a caller can refuse an image before paying for it. False when the
+    // data is neither or its header is broken.
+    static bool readSize(const void* data, size_t size, int* width, int* height);
     // Copies tightly packed pixels (width x height x 4 or 3 bytes, rows top to bottom).
     bool initWithRawData(const void* pixels, size_t size, int width, int height, Format format);
 

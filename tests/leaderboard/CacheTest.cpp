@@ -20,6 +20,32 @@ protected:
         setRoute([body](const testing_support::HttpTestRequest&) { return reply(200, body); });
     }
     const std::string week = currentWeekKey(0);
+
+    // A cache file that is not shown: the load waits for the answer and shows it.
+    struct Case {
+        const char* file;
+        const char* text;
+        bool friends;
+    };
+    template <size_t N>
+    void expectNoCacheShown(const Case (&cases)[N]) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.file) + ": " + c.text);
+            writeFile(cacheFile(c.file), c.text);
+            answerWith(c.friends ? R"({"status":1,"data":[{"uid":"u42","score":3}]})" : R"([{"u":"u42","s":3}])");
+            BoardResult result;
+            if (c.friends) {
+                GameLeaderBoard::loadV2("World", false, std::vector<std::string>{"f1"}, result.recorder());
+            } else {
+                GameLeaderBoard::loadV2("World", false, result.recorder());
+            }
+            EXPECT_EQ(result.calls, 0);
+            ASSERT_TRUE(waitFor([&] { return result.calls == 1; }));
+            EXPECT_TRUE(result.ok);
+            ASSERT_EQ(result.board.size(), 1u);
+            EXPECT_EQ(result.board[0].score, 3);
+        }
+    }
 };
 
 }  // namespace
@@ -105,11 +131,6 @@ TEST_F(Caching, AWeeklyCacheCountsOnlyInTheWeekItWasWritten) {
 }
 
 TEST_F(Caching, ACacheOfTheWrongKindOrNotJsonCountsAsNone) {
-    struct Case {
-        const char* file;
-        const char* text;
-        bool friends;
-    };
     const Case cases[] = {
         {"World", "not json", false},
         {"World", "", false},
@@ -118,22 +139,20 @@ TEST_F(Caching, ACacheOfTheWrongKindOrNotJsonCountsAsNone) {
         {"lb_World", R"([{"uid":"u42"}])", true},
         {"lb_World", R"({"status":1,"data":)", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.file) + ": " + c.text);
-        writeFile(cacheFile(c.file), c.text);
-        answerWith(c.friends ? R"({"status":1,"data":[{"uid":"u42","score":3}]})" : R"([{"u":"u42","s":3}])");
-        BoardResult result;
-        if (c.friends) {
-            GameLeaderBoard::loadV2("World", false, std::vector<std::string>{"f1"}, result.recorder());
-        } else {
-            GameLeaderBoard::loadV2("World", false, result.recorder());
-        }
-        EXPECT_EQ(result.calls, 0);
-        ASSERT_TRUE(waitFor([&] { return result.calls == 1; }));
-        EXPECT_TRUE(result.ok);
-        ASSERT_EQ(result.board.size(), 1u);
-        EXPECT_EQ(result.board[0].score, 3);
-    }
+    expectNoCacheShown(cases);
+}
+
+TEST_F(Caching, ACacheAskedForAnotherPlayerCountsAsNone) {
+    // Written while someone else was signed in on this device: their entry comes first.
+    const Case cases[] = {
+        {"World", R"([{"u":"u7","s":900},{"u":"c1","s":50}])", false},
+        {"World", R"([{"s":900},{"u":"u42","s":50}])", false},
+        {"World", R"([7,{"u":"u42","s":50}])", false},
+        {"World", "[]", false},
+        {"lb_World", R"({"status":1,"data":[{"uid":"u7","score":10},{"uid":"u42","score":4}]})", true},
+        {"lb_World", R"({"status":1,"data":[]})", true},
+    };
+    expectNoCacheShown(cases);
 }
 
 TEST_F(Caching, TheFriendsBoardIsCachedUnderItsOwnName) {
@@ -182,14 +201,15 @@ TEST_F(Caching, AFailedLoadWithoutACacheShowsThePlayerAloneAndWritesNothing) {
 TEST_F(Caching, AnswersNestedDeeperThanAnyStackAreReadWithoutRecursion) {
     const size_t depth = 200000;
     const std::string deep = std::string(depth, '[') + std::string(depth, ']');
-    // In the cache: an array, so a board of no entries shown at once.
+    // In the cache: read whole, then not shown, since its first entry is no player's own.
     writeFile(cacheFile("World"), deep);
     // In the answer, inside an entry's registration text.
     answerWith(R"([{"u":"u42","s":1,"i":")" + deep + R"("}])");
     BoardResult shown;
     GameLeaderBoard::loadV2("World", false, shown.recorder());
-    EXPECT_EQ(shown.calls, 1);
-    EXPECT_TRUE(shown.board.empty());
-    ASSERT_TRUE(waitFor([&] { return readFile(cacheFile("World")) != deep; }));
+    EXPECT_EQ(shown.calls, 0);
+    ASSERT_TRUE(waitFor([&] { return shown.calls == 1; }));
+    EXPECT_NE(readFile(cacheFile("World")), deep);
+    ASSERT_EQ(shown.board.size(), 1u);
     EXPECT_EQ(allTime(), 1);  // the fresh answer was read whole
 }

@@ -227,6 +227,37 @@ TEST(ImageTest, MalformedDataFailsCleanly) {
     EXPECT_FALSE(image.initWithRawData(few, sizeof(few), -1, 2, Image::Format::RGB8));
 }
 
+TEST(ImageTest, ReadSizeTakesTheHeaderAloneWithoutDecoding) {
+    const std::vector<uint8_t> png = encode(makeImage(16, 9, pattern), true);
+    const std::vector<uint8_t> jpeg = jpegOf(7, 5, 3, std::vector<uint8_t>(7 * 5 * 3, 128));
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        bool read;
+        int width, height;
+    };
+    const Case cases[] = {
+        {"PNG", png, true, 16, 9},
+        {"PNG cut in half", std::vector<uint8_t>(png.begin(), png.begin() + long(png.size() / 2)), true, 16, 9},
+        {"PNG claiming 100000 x 100000", withHeaderSize(png, 100000, 100000), true, 100000, 100000},
+        {"PNG claiming 0 x 16", withHeaderSize(png, 0, 16), false, 0, 0},
+        {"PNG signature only", std::vector<uint8_t>(png.begin(), png.begin() + 8), false, 0, 0},
+        {"JPEG", jpeg, true, 7, 5},
+        {"JPEG header only", {0xFF, 0xD8, 0xFF, 0xE0, 0x00, 0x10, 'J', 'F', 'I', 'F', 0}, false, 0, 0},
+        {"not an image", {'h', 'e', 'l', 'l', 'o'}, false, 0, 0},
+        {"empty", {}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int width = -1, height = -1;
+        EXPECT_EQ(Image::readSize(c.bytes.data(), c.bytes.size(), &width, &height), c.read);
+        if (c.read) {
+            EXPECT_EQ(width, c.width);
+            EXPECT_EQ(height, c.height);
+        }
+    }
+}
+
 TEST(ImageTest, FlipsRowsAndAnswersOutsidePixelsTransparent) {
     Image image = makeImage(3, 3, pattern);
     image.flipVertically();

@@ -1,5 +1,6 @@
 // The ranking activity's natives: the one-time carry-over of a score, and the ranks and scores the
-// host reads back from the settings store.
+// host reads back from the settings store. initTileMap, which opens the ranking scene, is tested
+// with the scene (tests/leaderboard/SignInTest.cpp).
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -7,7 +8,6 @@
 #include "ShellFixture.h"
 #include "shell/GameDataManager.h"
 #include "shell/RankingNatives.h"
-#include "shell/SceneGlobals.h"
 #include "shell/WeekKey.h"
 
 namespace ranking = qel::ranking;
@@ -80,10 +80,4 @@ TEST_F(RankingNatives, AHugeCarryOverStopsAtTheTopOfTheRange) {
     ranking::fristScore(INT_MAX);
     EXPECT_EQ(ranking::worldScore(), INT_MAX);
     EXPECT_EQ(ranking::weekScore(), INT_MAX);
-}
-
-TEST_F(RankingNatives, InitTileMapOpensNothingInThisBuild) {
-    ranking::initTileMap();
-    EXPECT_EQ(rankScene, nullptr);
-    EXPECT_FALSE(settings->getBoolForKey("oldUserAddThis", false));
 }

@@ -24,8 +24,12 @@ const std::vector<Drawing>& guideImages();
 const std::vector<Drawing>& giftImages();
 // The find mission's card backs, thumbnail stencils and rings, panels, buttons and marks.
 const std::vector<Drawing>& findImages();
+// The share screens and their pop-ups "videopop", "videosave" and "watchvideo".
+const std::vector<Drawing>& shareImages();
 // The particle textures of the sample effects (spark, star, smoke, a clip grid, a packed atlas).
 const std::vector<Drawing>& effectImages();
+// The leaderboard's board screen, login form, spinner and avatar placeholder.
+const std::vector<Drawing>& leaderboardImages();
 // Large drawings that pic2tile turns into the sample tile pictures.
 const std::vector<Drawing>& pictureSources();
 

@@ -9,6 +9,8 @@
 #include "engine/core/Director.h"
 #include "engine/platform/JniBridge.h"
 #include "engine/storage/Settings.h"
+#include "leaderboard/RankScene.h"
+#include "qelCore/ui/UIManager.h"
 #include "shell/GameDataManager.h"
 #include "shell/SceneGlobals.h"
 #include "shell/WeekKey.h"
@@ -41,6 +43,22 @@ JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_nothingHeld(JNIEnv*, j
 
 JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_gameDataHoldsTheTileScene(JNIEnv*, jclass) {
     return toJava(qel::GameDataManager::getInstance()->scene == _gameMainScene);
+}
+
+JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_rankSceneHeld(JNIEnv*, jclass) {
+    return toJava(rankScene != nullptr);
+}
+
+JNIEXPORT jboolean JNICALL Java_org_qel_test_NativesProbe_rankSceneRunning(JNIEnv*, jclass) {
+    engine::Scene* running = engine::Director::getInstance()->getRunningScene();
+    return toJava(rankScene != nullptr && running == rankScene);
+}
+
+JNIEXPORT jstring JNICALL Java_org_qel_test_NativesProbe_popUps(JNIEnv* env, jclass) {
+    std::string names;
+    for (const auto& form : cc::UIManager::getInstance()->getPopUpStack())
+        names += (names.empty() ? "" : ",") + form->getControlName();
+    return engine::jniNewString(env, names);
 }
 
 JNIEXPORT void JNICALL Java_org_qel_test_NativesProbe_holdStandInRankScene(JNIEnv*, jclass) {

@@ -55,7 +55,7 @@ public final class Launcher {
      * nowhere else in the driver.
      */
     static List<Mode> modes() {
-        return new ArrayList<>(List.of(new TileMode(), new DotMode(), new FindMode(), new RoomMode()));
+        return new ArrayList<>(List.of(new TileMode(), new DotMode(), new FindMode(), new RoomMode(), new RankingMode()));
     }
 
     /** What to run. */

@@ -54,6 +54,7 @@ public final class HostRecorder {
     private static boolean hasRewardAd;
     private static boolean hasNotch;
     private static Boolean rewardAnswer;
+    private static Boolean loginAnswer;
     private static Consumer<Call> listener;
 
     private HostRecorder() {}
@@ -81,6 +82,14 @@ public final class HostRecorder {
      */
     public static synchronized void answerRewardsAtOnce(Boolean watched) { rewardAnswer = watched; }
 
+    /**
+     * How the desktop "plays" the social login that {@link SdkBridge#login} starts: null (at start)
+     * leaves it unanswered; true signs the player in at once (isLogin answers true from then on)
+     * and reports through {@link SdkBridge#sns} the result (event 1) and the friends list (event
+     * 5); false reports a failed login (event 1).
+     */
+    public static synchronized void answerLoginAtOnce(Boolean succeeds) { loginAnswer = succeeds; }
+
     /** Called with every call as it is recorded (null: nobody), on the caller's thread. */
     public static synchronized void setListener(Consumer<Call> onCall) { listener = onCall; }
 
@@ -93,6 +102,7 @@ public final class HostRecorder {
         hasRewardAd = false;
         hasNotch = false;
         rewardAnswer = null;
+        loginAnswer = null;
         listener = null;
     }
 
@@ -129,4 +139,5 @@ public final class HostRecorder {
     static synchronized boolean hasRewardAdAnswer() { return hasRewardAd; }
     static synchronized boolean hasNotchAnswer() { return hasNotch; }
     static synchronized Boolean rewardAnswer() { return rewardAnswer; }
+    static synchronized Boolean loginAnswer() { return loginAnswer; }
 }

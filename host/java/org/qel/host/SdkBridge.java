@@ -56,6 +56,11 @@ public final class SdkBridge {
     /** "()V": starts the sign-in; the outcome comes back through {@link #sns}. */
     public static void login() {
         HostRecorder.record(NAME, "login");
+        Boolean answer = HostRecorder.loginAnswer();
+        if (answer == null) return;
+        if (answer) HostRecorder.answerIsLogin(true);
+        sns(1, answer, 0);
+        if (answer) sns(5, true, 0);
     }
 
     /** "()Ljava/lang/String;": the signed-in player as JSON text. */

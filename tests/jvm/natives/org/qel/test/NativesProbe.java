@@ -19,6 +19,14 @@ final class NativesProbe {
 
     static native boolean gameDataHoldsTheTileScene();
 
+    static native boolean rankSceneHeld();
+
+    /** The held ranking scene is the director's running scene. */
+    static native boolean rankSceneRunning();
+
+    /** The open pop-ups' names, bottom first, joined by ",". */
+    static native String popUps();
+
     /** Puts a stand-in address into rankScene (never used as a scene). */
     static native void holdStandInRankScene();
 

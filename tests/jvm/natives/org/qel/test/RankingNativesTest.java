@@ -4,12 +4,17 @@ import static org.qel.test.HostedGame.*;
 
 import java.nio.file.Files;
 import java.nio.file.Path;
+import org.qel.desktop.DesktopEngine;
+import org.qel.desktop.DesktopGame;
 import org.qel.engine.EngineBridge;
+import org.qel.host.HostRecorder;
 import org.qel.host.RankingActivity;
 
 /**
  * The ranking activity's natives through a real JVM on a new installation (an empty writable
- * directory), with no surface: they need none. Arguments: libgame.so, the test library.
+ * directory): the score and rank natives with no surface (they need none), then initTileMap on a
+ * launched application with a 720 x 1280 headless surface. Arguments: libgame.so, the test
+ * library, the built assets, the checked-in assets.
  */
 public final class RankingNativesTest {
     public static void main(String[] args) throws Exception {
@@ -54,11 +59,31 @@ public final class RankingNativesTest {
             Check.equal(3, RankingActivity.friendRank(), "friend rank");
         });
 
-        Check.run("initTileMap links and opens nothing in this build", () -> {
+        Check.run("initTileMap opens the ranking scene, which shows a signed-out player the login form", () -> {
+            EngineBridge.setAssetsPath(args[3]);
+            DesktopGame.addAssetsSearchPath(args[2]);
+            int[] attrs = EngineBridge.glContextAttrs();
+            Check.isTrue(DesktopEngine.createHeadlessSurface(720, 1280, attrs) && EngineBridge.surfaceCreated(720, 1280),
+                    "launch on a headless surface");
+            steps(1);
+            HostRecorder.reset();
             RankingActivity.initTileMap();
-            Check.isTrue(NativesProbe.nothingHeld(), "no ranking scene held");
+            Check.isTrue(NativesProbe.rankSceneHeld(), "rankScene set at once");
+            Check.isTrue(!NativesProbe.rankSceneRunning(), "not running before the next frame");
+            Check.equal("lb_login", NativesProbe.popUps(), "the login form");
+            Check.equal(1, HostRecorder.callsTo("isLogin").size(), "the host was asked once");
+            steps(1);
+            Check.isTrue(NativesProbe.rankSceneRunning(), "running from the next frame");
+            Check.equal("RankScene", engineState().get("scene"), "the engine's running scene");
         });
 
+        Check.run("a second initTileMap replaces the scene; the first one's destruction leaves the global alone", () -> {
+            RankingActivity.initTileMap();
+            steps(2);
+            Check.isTrue(NativesProbe.rankSceneRunning(), "the newer scene is held and running");
+        });
+
+        DesktopEngine.destroySurface();
         Check.finish();
     }
 }
