@@ -55,7 +55,8 @@ public final class Launcher {
      * nowhere else in the driver.
      */
     static List<Mode> modes() {
-        return new ArrayList<>(List.of(new TileMode(), new DotMode(), new FindMode(), new RoomMode(), new RankingMode()));
+        return new ArrayList<>(List.of(new TileMode(), new DotMode(), new FindMode(), new RoomMode(), new RankingMode(),
+                new EffectMode()));
     }
 
     /** What to run. */
