@@ -4,6 +4,7 @@
 #include "share/ShareParts.h"
 #include "share/SharePopUps.h"
 #include "shell/GameDataManager.h"
+#include "shell/QelSDK.h"
 
 using namespace qel::share;
 

@@ -8,6 +8,7 @@
 #include "share/SharePopUps.h"
 #include "shell/FindTools.h"
 #include "shell/GameDataManager.h"
+#include "shell/QelSDK.h"
 
 using namespace qel::share;
 

@@ -9,19 +9,6 @@
 
 namespace qel::share {
 
-namespace {
-constexpr const char* kRewardPlacement = "rewards";
-constexpr const char* kNoRewardToast = "No reward ads";
-}  // namespace
-
-bool rewardVideoReady() {
-    return engine::javaCallStaticBool(kSdkBridgeClass, "hasRewardAd", "(Ljava/lang/String;)Z", {kRewardPlacement});
-}
-
-void showNoRewardToast() {
-    engine::javaCallStaticVoid(kSdkBridgeClass, "toast", "(Ljava/lang/String;)V", {kNoRewardToast});
-}
-
 std::string text(fsTxtEnum id) { return FindTools::getCurrentShowLabText(id, std::string(), std::string()); }
 
 void putText(cc::UIBase* holder, const std::string& content, float fontSize, bool alignTop) {

@@ -30,11 +30,6 @@ constexpr const char* kWatermarkEvent = "showWatchVideoBlock";          // the w
 
 constexpr const char* kTextFont = "fonts/Magettas DEMO.otf";
 
-// The SDK bridge: a rewarded video is ready for the placement "rewards" (false when the bridge's
-// method cannot be looked up), and the toast that none is.
-bool rewardVideoReady();
-void showNoRewardToast();
-
 // The localized text of an id, with empty replacement texts.
 std::string text(fsTxtEnum id);
 

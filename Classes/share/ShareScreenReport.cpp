@@ -1,8 +1,11 @@
 #include "share/ShareScreenReport.h"
 
+#include "dot/DotForm.h"
+#include "dot/GameDotScene.h"
 #include "qelCore/ui/UIManager.h"
 #include "qelCore/ui/controls/UILabelBase.h"
 #include "share/ShareExternInterface.h"
+#include "share/ShareForm.h"
 #include "share/ShareMainForm.h"
 #include "share/ShareParts.h"
 #include "shell/GameDataManager.h"
@@ -52,6 +55,11 @@ ShareScreenReport reportShareScreen() {
         const cc::UIBase* doubling = screen->shareControl("or17");
         report.doublingOffered = doubling && doubling->isEnableUserTouch() && shown(screen->shareControl("or9"));
         report.watermark = shown(screen->shareControl("or5"));
+    } else if (auto* dot = ui->getPopUpForm<ShareForm*>(share::kShareForm)) {
+        report.open = report.popUp = report.dot = true;
+        report.watermark = shown(dot->shareControl("or5"));
+        const cc::UIBase* holder = dot->shareControl("or4");
+        report.picture = holder && holder->findChildByName(DotForm::kLayout, GameDotScene::kHolderControl);
     }
     if (cc::UIBase* pop = ui->getPopUpForm(share::kVideoPopUp)) {
         report.goldPopUp = textOf(pop->findChildByName(share::kVideoPopUp, "tb1"));
@@ -77,6 +85,8 @@ std::string formatShareScreenReport(const ShareScreenReport& r) {
     line("goldPopUpCaption", r.goldPopUpCaption);
     line("goldTotal", std::to_string(r.goldTotal));
     line("hooks", joined(r.hooks, ","));
+    line("dot", flag(r.dot));
+    line("picture", flag(r.picture));
     return out;
 }
 

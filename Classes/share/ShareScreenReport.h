@@ -1,7 +1,8 @@
 #pragma once
-// What a host without the phone's screens reads of the tile share screen (the desktop host's
-// report and its scripted run): whether it is open and how (a pop-up over the tile picture, or
-// the stand-alone share scene's main form), what it shows (score, drawing time, the picture's
+// What a host without the phone's screens reads of the share screens (the desktop host's report
+// and its scripted runs): whether one is open and how (a pop-up over the tile picture, the
+// stand-alone share scene's main form, or the dot picture's screen over the dot picture), what
+// it shows (score, drawing time, the picture's
 // gold, whether the doubling is still on offer, the watermark), the open pop-ups with what the
 // gold pop-up shows, the gold total, and the hooks of ShareExternInterface the screen called.
 //
@@ -29,11 +30,13 @@ struct ShareScreenReport {
     std::string goldPopUpCaption;
     int goldTotal = 0;            // qel::GameDataManager::gold
     std::vector<std::string> hooks;   // "hook(arg, arg)" per call seen since watchShareHooks
+    bool dot = false;             // the open screen is the dot picture's (ShareForm)
+    bool picture = false;         // ... and holds the dot picture in its "or4"
 };
 
 ShareScreenReport reportShareScreen();
 
-// "key=value" lines of the report (lists joined by commas).
+// "key=value" lines of the report (lists joined by commas), in the field order above.
 std::string formatShareScreenReport(const ShareScreenReport& report);
 
 // Starts recording the hook calls of ShareExternInterface for the report (earlier ones are

@@ -4,6 +4,7 @@
 #include "find/FindScene.h"
 #include "leaderboard/LBForm.h"
 #include "leaderboard/LBLoginForm.h"
+#include "share/ShareForm.h"
 #include "share/ShareMainForm.h"
 #include "share/SharePopUps.h"
 #include "shell/FindExternInterface.h"
@@ -23,7 +24,8 @@ void installGameParts() {
     tileForms.add("share", &createFormOf<ShareMainForm>);
     addSharePopUps(tileForms);
     GameMainScene::shareFormFiller = &ShareMainForm::fillPoppedUpForm;
-    // The dot picture's share screen opens the same pop-ups.
+    // The dot picture's share screen, which opens the same pop-ups.
+    GameDotScene::formRegistry().add("share", &createFormOf<ShareForm>);
     addSharePopUps(GameDotScene::formRegistry());
 }
 

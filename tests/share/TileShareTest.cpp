@@ -1,6 +1,6 @@
 // The share screen over a finished tile picture: the tile scene's share entry pops up "share" and
 // the game's install call has it filled for that picture, with the pop-ups registered beside it
-// (in the dot picture scene too).
+// (in the dot picture scene too, beside its own share screen).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -25,11 +25,11 @@ using TileShareTest = ShareTest;
 // Two colours over six tiles: one gold per hundred tiles makes 0, so the test stores its own.
 const char* kPicture = "line 0 0\n1 1 2 \n2 1 1 \nline 2\n#FF0000FF 1\n#00FF00FF 2\n";
 
-TEST_F(TileShareTest, BothPictureScenesRegisterTheSharePopUpsAndTheTileSceneItsShareScreen) {
-    for (const char* name : {"share", "videopop", "videosave", "watchvideo"})
+TEST_F(TileShareTest, BothPictureScenesRegisterTheirShareScreenAndItsPopUps) {
+    for (const char* name : {"share", "videopop", "videosave", "watchvideo"}) {
         EXPECT_NE(GameMainScene::formRegistry().find(name), nullptr) << name;
-    for (const char* name : {"videopop", "videosave", "watchvideo"})
         EXPECT_NE(qel::GameDotScene::formRegistry().find(name), nullptr) << name;
+    }
 }
 
 TEST_F(TileShareTest, TheShareEntryOfAFinishedPictureShowsItsScoreTimeAndGold) {

@@ -17,6 +17,8 @@ struct Drawing {
 const std::vector<Drawing>& gameImages();
 // The colouring HUD's buttons, blocks, marks and panels, and the frames of its pop-up "item".
 const std::vector<Drawing>& hudImages();
+// The dot HUD's panel, eraser button and mark, and the swatch selection ring.
+const std::vector<Drawing>& dotImages();
 // The tutorial overlay (hand poses, bubble, skip button) and the preview page (placeholder and
 // the twenty plant previews).
 const std::vector<Drawing>& guideImages();

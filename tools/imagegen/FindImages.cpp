@@ -60,8 +60,11 @@ engine::Image cardBack() {
 }
 
 engine::Image whiteDisc(int side) {
+    // Three pixels inside the square: the rings drawn over the thumbnails reach one pixel from its
+    // edge, and the stencil lets through every pixel of alpha above 0, so the disc's soft rim must
+    // end under the ring's opaque band.
     Canvas c(side, side);
-    c.circle(side / 2.0f, side / 2.0f, side / 2.0f - 1, kWhite);
+    c.circle(side / 2.0f, side / 2.0f, side / 2.0f - 3, kWhite);
     return c.toImage(true);
 }
 

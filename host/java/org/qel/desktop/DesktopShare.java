@@ -18,7 +18,8 @@ public final class DesktopShare {
 
     /**
      * The share screen as "key=value" lines: open, popUp, saveName, score, time, gold,
-     * doublingOffered, watermark, popUps, goldPopUp, goldPopUpCaption, goldTotal, hooks.
+     * doublingOffered, watermark, popUps, goldPopUp, goldPopUpCaption, goldTotal, hooks, dot (the
+     * dot picture's screen), picture (it holds the dot picture).
      */
     public static native String report();
 }
