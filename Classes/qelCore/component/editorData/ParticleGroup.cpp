@@ -31,9 +31,16 @@ void addDebugSquare(engine::Node* node, float side, const engine::Color4F& colou
     node->addChild(square);
 }
 
-void restartPath(ParticleNode* node, const std::string& pathName) {
+// The node's motion path again, then `restartChild` on every node of the map that is still a
+// child (the map holds plain pointers; it is walked as a copy, since a restart may change it).
+template <class Map, class Restart>
+void restart(ParticleNode* node, const std::string& pathName, const Map& named, Restart restartChild) {
     node->stopAllActionsByTag(ExtendParticleDataManager::kPathActionTag);
     if (!pathName.empty()) manager()->runPathToNode(pathName, node);
+    const Map copy = named;
+    for (const auto& entry : copy) {
+        if (isChildOf(node, entry.second)) restartChild(entry.second);
+    }
 }
 
 void setGeneration(engine::Node* node, int generation) {
@@ -69,12 +76,7 @@ void ParticleGroup::setVisible(bool visible) {
 }
 
 void ParticleGroup::reset() {
-    restartPath(this, pathName);
-    // A layer's reset may run callbacks of user code: walk a copy, each layer checked first.
-    const auto named = layers;
-    for (const auto& entry : named) {
-        if (isChildOf(this, entry.second)) entry.second->reset();
-    }
+    restart(this, pathName, layers, [](ParticleLayer* layer) { layer->reset(); });
     runningLayerCount = layerCount;
 }
 
@@ -149,11 +151,7 @@ bool ParticleLayer::init() {
 }
 
 void ParticleLayer::reset() {
-    restartPath(this, pathName);
-    const auto named = emitters;
-    for (const auto& entry : named) {
-        if (isChildOf(this, entry.second)) entry.second->resetSystem();
-    }
+    restart(this, pathName, emitters, [](ParticleSystemExtend* system) { system->resetSystem(); });
     runningEmitterCount = emitterCount;
 }
 
