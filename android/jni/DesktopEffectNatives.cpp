@@ -6,7 +6,7 @@
 // A group plays as the manager builds it (createParticleGroupByName): its layers, their systems
 // and the systems' nested emitters. Played outside the manager's editor mode, a group whose
 // systems all finish and remove themselves leaves the scene; the report says when it did and how
-// many spawned groups (events, dying particles) are still alive.
+// many groups it spawned (events, dying particles) and how many of those are still alive.
 #include <jni.h>
 
 #include <map>
@@ -36,6 +36,7 @@ struct Stage {
     std::vector<engine::RefPtr<ParticleSystemExtend>> systems;  // the top emitters, in build order
     std::map<int, int> eventsFired;                             // by handler type
     int mostLive = 0;
+    long long spawnedBefore = 0;  // spawned groups made in the process before this group played
     bool backdrop = false;
 };
 
@@ -105,6 +106,7 @@ std::string report() {
     }
     out << "ends=" << (ends ? "yes" : "no") << "\n";
     out << "left=" << (s.root && !s.root->getParent() ? "yes" : "no") << "\n";
+    out << "spawned=" << cc::ParticleGroup::spawnedGroupsMade() - s.spawnedBefore << "\n";
     out << "spawnedAlive=" << cc::ParticleGroup::liveSpawnedGroups() << "\n";
     return out.str();
 }
@@ -150,6 +152,7 @@ JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopEffect_play(JNIEnv* env, 
     Stage& s = stage();
     s = Stage();
     s.group = name;
+    s.spawnedBefore = cc::ParticleGroup::spawnedGroupsMade();
     s.scene = engine::Scene::create();
     cc::ParticleGroup* group = effects()->createParticleGroupByName(name);
     if (!group) return JNI_FALSE;

@@ -95,7 +95,9 @@ TEST_F(SystemTest, AnOwnerThatRemovesItselfWaitsUntilItsDeathGroupsAreDone) {
     while (system->getParent() && frames < 400) {
         stepFrames(1);
         ++frames;
-        if (system->getParent()) EXPECT_EQ(stops, 0);
+        if (system->getParent()) {
+            EXPECT_EQ(stops, 0);
+        }
     }
     EXPECT_EQ(system->getParent(), nullptr);
     EXPECT_EQ(stops, 1);

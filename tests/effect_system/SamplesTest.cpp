@@ -178,3 +178,30 @@ TEST_F(SystemTest, EveryGroupOfTheSampleFilePlaysAndTheGroupsThatEndLeaveTheScen
     EXPECT_EQ(ParticleSystemExtend::liveNestedSystems(), 0);
     EXPECT_TRUE(ParticleSystemExtend::getAllParticleSystems().empty());
 }
+
+TEST_F(SystemTest, TheSampleAtEveryOlderVersionPlaysAndGoesWithoutATrace) {
+    engine::FileUtils::getInstance()->addSearchPath(TEST_BUILD_ASSETS_DIR);
+    for (int version = 100; version <= 105; ++version) {
+        SCOPED_TRACE(version);
+        effects()->clear();
+        effects()->initWithFile(std::string(TEST_BUILD_ASSETS_DIR) + "effects/fountain_v" + std::to_string(version) +
+                                ".effect");
+        ASSERT_EQ(effects()->groups.count("fountain"), 1u);
+        engine::RefPtr<cc::ParticleGroup> group = effects()->createParticleGroupByName("fountain");
+        ASSERT_NE(group, nullptr);
+        scene->addChild(group.get());
+        int most = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            stepFrames(1, kFrame);
+            for (ParticleSystemExtend* system : topSystems(group.get())) most = std::max(most, system->getParticleCount());
+        }
+        EXPECT_GT(most, 0);
+        EXPECT_TRUE(group->isEffectRunning());  // the fountain loops on
+        scene->removeAllChildren();
+        group = nullptr;
+        stepFrames(1);
+        engine::AutoreleasePool::instance().drain();
+        EXPECT_TRUE(ParticleSystemExtend::getAllParticleSystems().empty());
+        EXPECT_EQ(ParticleSystemExtend::liveNestedSystems(), 0);
+    }
+}

@@ -53,6 +53,7 @@ void setGeneration(engine::Node* node, int generation) {
 // --- group -------------------------------------------------------------------------------------
 
 int ParticleGroup::liveSpawned_ = 0;
+long long ParticleGroup::spawnedMade_ = 0;
 
 ParticleGroup::ParticleGroup(const std::string& name) {
     setName(name);
@@ -124,6 +125,7 @@ void ParticleGroup::markSpawned(int generation) {
     if (!spawned_) {
         spawned_ = true;
         ++liveSpawned_;
+        ++spawnedMade_;
     }
 }
 

@@ -88,6 +88,8 @@ public:
     // on every effect node of the tree, counted among the live spawned groups until destroyed.
     void markSpawned(int generation);
     static int liveSpawnedGroups() { return liveSpawned_; }
+    // Spawned groups made in the process so far (the live ones and those already gone).
+    static long long spawnedGroupsMade() { return spawnedMade_; }
     // The group's lifetime token, for closures that may outlive it.
     std::weak_ptr<void> lifetime() const { return lifetime_; }
 
@@ -100,6 +102,7 @@ private:
     std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
     bool spawned_ = false;
     static int liveSpawned_;
+    static long long spawnedMade_;
 };
 
 class ParticleLayer : public CreateSimpleT<ParticleLayer, ParticleNode> {

@@ -24,7 +24,8 @@ import java.util.Map;
  * remove themselves) then plays on, undrawn, until it and every group it spawned left the scene,
  * for at most a minute. The report gives, for each group, its systems, the live particles and
  * draw calls at each of those frames (the systems as at the first one), the events its handlers
- * got, which emitters had finished, and when the group left the scene (or that it loops on).
+ * got, which emitters had finished, and when the group left the scene with every group it spawned
+ * (or that it loops on).
  */
 public final class EffectMode implements Mode {
     /** GLFW key codes. */
@@ -176,6 +177,11 @@ public final class EffectMode implements Mode {
                 }
                 ending = String.format(Locale.ROOT, gone(r) ? "left the scene after %.1f s" : "still in the scene after %.1f s",
                         stepped / 60.0);
+                String spawned = r.getOrDefault("spawned", "0");
+                if (!"0".equals(spawned)) {
+                    ending += gone(r) ? ", as did the " + spawned + " groups it spawned"
+                                      : ", " + r.get("spawnedAlive") + " of the " + spawned + " groups it spawned still there";
+                }
             }
             String finished = r.getOrDefault("finished", "");
             String events = r.getOrDefault("events", "");

@@ -87,6 +87,9 @@ public final class DesktopEffectTest {
                 Check.isTrue(r.ok(), "run finished: " + r);
                 String line = r.played.lines().get("group " + group);
                 Check.isTrue(line.contains("finished") && line.contains("(removed)") && line.contains("left the scene after"), line);
+                // The events group's spawned and death groups all left with it; the comet spawns none.
+                Check.isTrue(line.matches(".*left the scene after [0-9.]+ s, as did the [1-9][0-9]* groups it spawned")
+                        == group.equals("events"), line);
             }
         });
 
