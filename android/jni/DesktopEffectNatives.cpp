@@ -3,11 +3,10 @@
 // it (live particles, draw calls, events, what finished). No native of the phone's host plays an
 // effect, so the phone's build leaves this file out.
 //
-// A group plays as the manager builds it (createParticleGroupByName); while the manager builds no
-// node tree, the group is laid out here as the effect tree does it: a node per group and layer at
-// their record's place, z-order and motion path, and under each layer one quad-rendered system per
-// emitter record, bound to its name path, with the emitters nested below it as its nested
-// emitters.
+// A group plays as the manager builds it (createParticleGroupByName): its layers, their systems
+// and the systems' nested emitters. Played outside the manager's editor mode, a group whose
+// systems all finish and remove themselves leaves the scene; the report says when it did and how
+// many groups it spawned (events, dying particles) and how many of those are still alive.
 #include <jni.h>
 
 #include <map>
@@ -22,6 +21,7 @@
 #include "engine/platform/JniBridge.h"
 #include "engine/render/Renderer.h"
 #include "qelCore/component/editorData/ExtendParticleDataManager.h"
+#include "qelCore/component/editorData/ParticleGroup.h"
 #include "qelCore/component/editorData/ParticleSystemQuadExtend.h"
 
 namespace {
@@ -32,9 +32,11 @@ cc::ExtendParticleDataManager* effects() { return cc::ExtendParticleDataManager:
 struct Stage {
     std::string group;
     engine::RefPtr<engine::Scene> scene;
+    engine::RefPtr<cc::ParticleGroup> root;                     // the group played
     std::vector<engine::RefPtr<ParticleSystemExtend>> systems;  // the top emitters, in build order
     std::map<int, int> eventsFired;                             // by handler type
     int mostLive = 0;
+    long long spawnedBefore = 0;  // spawned groups made in the process before this group played
     bool backdrop = false;
 };
 
@@ -54,59 +56,6 @@ void countEvents() {
             if (handler) handler(t, name, param, value, text, source, root, x, y);
         };
     }
-}
-
-void place(cc::ParticleNode* node, const engine::Vec2& position, cc::ParticleNode* root) {
-    node->setPosition(position);
-    node->origin = engine::Vec3(position.x, position.y, 0);
-    node->rootNode = root;
-}
-
-// The name paths below an emitter record, as lists of the names after the emitter's own.
-void nestedPaths(const cc::ParticleEmitterEditorData& emitter, std::vector<std::string>& prefix,
-                 std::vector<std::vector<std::string>>& out) {
-    for (const auto& child : emitter.children) {
-        prefix.push_back(child.first);
-        out.push_back(prefix);
-        nestedPaths(child.second, prefix, out);
-        prefix.pop_back();
-    }
-}
-
-cc::ParticleNode* layOutGroup(const cc::ParticleGroupEditorData& record,
-                              std::vector<engine::RefPtr<ParticleSystemExtend>>& systems) {
-    cc::ParticleNode* group = cc::ParticleNode::create();
-    if (!group) return nullptr;
-    group->setName(record.name);
-    place(group, record.position, group);
-    group->setLocalZOrder(record.zOrder);
-    effects()->runPathToNode(record.pathName, group);
-    for (const auto& layerEntry : record.layers) {
-        const cc::ParticleLayerEditorData& layerRecord = layerEntry.second;
-        cc::ParticleNode* layer = cc::ParticleNode::create();
-        if (!layer) continue;
-        layer->setName(layerRecord.name);
-        place(layer, layerRecord.position, group);
-        group->addChild(layer, layerRecord.zOrder);
-        effects()->runPathToNode(layerRecord.pathName, layer);
-        for (const auto& emitterEntry : layerRecord.emitters) {
-            const cc::ParticleEmitterEditorData& emitter = emitterEntry.second;
-            ParticleSystemQuadExtend* system = ParticleSystemQuadExtend::create();
-            if (!system) continue;
-            place(system, emitter.position, group);
-            effects()->runPathToNode(emitter.pathName, system);
-            system->setName(emitter.name);
-            system->setEmitterNamePath(emitter.namePath);
-            system->initWithExtendParticalDataNamePath(emitter.namePath);
-            std::vector<std::string> prefix;
-            std::vector<std::vector<std::string>> nested;
-            nestedPaths(emitter, prefix, nested);
-            for (const auto& parts : nested) system->addParticleSystem(parts, 0);
-            layer->addChild(system, emitter.zOrder);
-            systems.emplace_back(system);
-        }
-    }
-    return group;
 }
 
 // Every extended system under the node, the node included.
@@ -149,6 +98,16 @@ std::string report() {
         events += std::to_string(entry.first) + ":" + std::to_string(entry.second);
     }
     out << "events=" << events << "\n";
+    // The group ends when every top emitter counts its loops and removes itself when done.
+    bool ends = !s.systems.empty();
+    for (const auto& system : s.systems) {
+        const cc::ExtendParticleData* set = system->getExtendParticleData();
+        ends = ends && set && !set->loopForever && set->autoRemoveOnFinish;
+    }
+    out << "ends=" << (ends ? "yes" : "no") << "\n";
+    out << "left=" << (s.root && !s.root->getParent() ? "yes" : "no") << "\n";
+    out << "spawned=" << cc::ParticleGroup::spawnedGroupsMade() - s.spawnedBefore << "\n";
+    out << "spawnedAlive=" << cc::ParticleGroup::liveSpawnedGroups() << "\n";
     return out.str();
 }
 
@@ -189,21 +148,20 @@ JNIEXPORT jobjectArray JNICALL Java_org_qel_desktop_DesktopEffect_groups(JNIEnv*
 
 JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopEffect_play(JNIEnv* env, jclass, jstring groupName) {
     const std::string name = engine::jniToUtf8(env, groupName);
-    auto record = effects()->groups.find(name);
-    if (record == effects()->groups.end()) return JNI_FALSE;
+    if (effects()->groups.count(name) == 0) return JNI_FALSE;
     Stage& s = stage();
     s = Stage();
     s.group = name;
+    s.spawnedBefore = cc::ParticleGroup::spawnedGroupsMade();
     s.scene = engine::Scene::create();
-    cc::ParticleNode* group = effects()->createParticleGroupByName(name);
-    if (group) {
-        std::vector<ParticleSystemExtend*> all;
-        collectSystems(group, all);
-        for (ParticleSystemExtend* system : all) s.systems.emplace_back(system);
-    } else {
-        group = layOutGroup(record->second, s.systems);
-    }
+    cc::ParticleGroup* group = effects()->createParticleGroupByName(name);
     if (!group) return JNI_FALSE;
+    s.root = group;
+    for (engine::Node* layer : group->getChildren()) {
+        for (engine::Node* child : layer->getChildren()) {
+            if (auto* system = dynamic_cast<ParticleSystemExtend*>(child)) s.systems.emplace_back(system);
+        }
+    }
     // Effects are mostly light and additive: a dark backdrop over the design frame shows them.
     if (engine::DrawNode* backdrop = engine::DrawNode::create()) {
         const engine::Size frame = engine::Director::getInstance()->getWinSize();
@@ -212,7 +170,7 @@ JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopEffect_play(JNIEnv* env, 
         s.scene->addChild(backdrop, -1000);
         s.backdrop = true;
     }
-    s.scene->addChild(group, record->second.zOrder);
+    s.scene->addChild(group, group->getLocalZOrder());
     engine::Director* director = engine::Director::getInstance();
     if (director->getRunningScene()) {
         director->replaceScene(s.scene.get());

@@ -82,10 +82,11 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, UpdateFn
     entry->order = nextOrder_++;
     entry->paused = paused || isTargetPaused(target);
     entry->fn = std::move(fn);
+    updateOf_[target] = entry.get();
     // Inserting while walking would move entries under the walker: append and sort after the walk.
     if (walking_ > 0) {
         updates_.push_back(std::move(entry));
-        needsCleanup_ = true;
+        needsCleanup_ = needsSort_ = true;
         return;
     }
     auto pos = std::upper_bound(updates_.begin(), updates_.end(), entry,
@@ -96,12 +97,15 @@ void Scheduler::scheduleUpdate(void* target, int priority, bool paused, UpdateFn
 }
 
 void Scheduler::unscheduleUpdate(void* target) {
-    for (auto& e : updates_)
-        if (e->target == target && !e->removed) {
-            e->removed = true;
-            needsCleanup_ = true;
-        }
-    if (walking_ == 0) removeMarked();
+    auto it = updateOf_.find(target);
+    if (it == updateOf_.end()) return;
+    it->second->removed = true;
+    updateOf_.erase(it);
+    ++removedUpdates_;
+    needsCleanup_ = true;
+    // Marked entries are skipped until the vector is compacted: at the end of a frame's walk, or
+    // here once they are half of it, so that many nodes (un)scheduling in one frame cost little.
+    if (walking_ == 0 && removedUpdates_ * 2 > updates_.size()) removeMarked();
 }
 
 void Scheduler::schedule(void* target, const std::string& key, float interval, unsigned repeat, float delay,
@@ -137,9 +141,8 @@ bool Scheduler::isScheduled(void* target, const std::string& key) const {
 void Scheduler::unscheduleAllForTarget(void* target) {
     for (auto& e : timers_)
         if (e->target == target) e->removed = true;
-    for (auto& e : updates_)
-        if (e->target == target) e->removed = true;
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
+    unscheduleUpdate(target);
+    pausedTargets_.erase(target);
     needsCleanup_ = true;
     if (walking_ == 0) removeMarked();
 }
@@ -147,41 +150,44 @@ void Scheduler::unscheduleAllForTarget(void* target) {
 void Scheduler::unscheduleAll() {
     for (auto& e : timers_) e->removed = true;
     for (auto& e : updates_) e->removed = true;
+    updateOf_.clear();
     pausedTargets_.clear();
     needsCleanup_ = true;
     if (walking_ == 0) removeMarked();
 }
 
 void Scheduler::pauseTarget(void* target) {
-    if (!isTargetPaused(target)) pausedTargets_.push_back(target);
+    pausedTargets_.insert(target);
     for (auto& e : timers_)
         if (e->target == target) e->paused = true;
-    for (auto& e : updates_)
-        if (e->target == target) e->paused = true;
+    auto update = updateOf_.find(target);
+    if (update != updateOf_.end()) update->second->paused = true;
 }
 
 void Scheduler::resumeTarget(void* target) {
-    pausedTargets_.erase(std::remove(pausedTargets_.begin(), pausedTargets_.end(), target), pausedTargets_.end());
+    pausedTargets_.erase(target);
     for (auto& e : timers_)
         if (e->target == target) e->paused = false;
-    for (auto& e : updates_)
-        if (e->target == target) e->paused = false;
+    auto update = updateOf_.find(target);
+    if (update != updateOf_.end()) update->second->paused = false;
 }
 
-bool Scheduler::isTargetPaused(void* target) const {
-    return std::find(pausedTargets_.begin(), pausedTargets_.end(), target) != pausedTargets_.end();
-}
+bool Scheduler::isTargetPaused(void* target) const { return pausedTargets_.count(target) != 0; }
 
 void Scheduler::removeMarked() {
     if (!needsCleanup_) return;
     updates_.erase(std::remove_if(updates_.begin(), updates_.end(), [](auto& e) { return e->removed; }),
                    updates_.end());
+    removedUpdates_ = 0;
     timers_.erase(std::remove_if(timers_.begin(), timers_.end(), [](auto& e) { return e->removed; }),
                   timers_.end());
-    std::stable_sort(updates_.begin(), updates_.end(), [](const auto& a, const auto& b) {
-        return a->priority != b->priority ? a->priority < b->priority : a->order < b->order;
-    });
-    needsCleanup_ = false;
+    // Removing keeps the order; only entries appended during a walk need their place found.
+    if (needsSort_) {
+        std::stable_sort(updates_.begin(), updates_.end(), [](const auto& a, const auto& b) {
+            return a->priority != b->priority ? a->priority < b->priority : a->order < b->order;
+        });
+    }
+    needsCleanup_ = needsSort_ = false;
 }
 
 void Scheduler::update(float dt) {

@@ -9,6 +9,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -63,12 +65,15 @@ private:
     struct TimerEntry;
     void removeMarked();
 
-    std::vector<std::unique_ptr<UpdateEntry>> updates_;
+    std::vector<std::unique_ptr<UpdateEntry>> updates_;  // by priority, then order
+    std::unordered_map<void*, UpdateEntry*> updateOf_;   // each target's live (unmarked) update
+    size_t removedUpdates_ = 0;                           // marked entries still in updates_
     std::vector<std::unique_ptr<TimerEntry>> timers_;
-    std::vector<void*> pausedTargets_;
+    std::unordered_set<void*> pausedTargets_;
     uint64_t nextOrder_ = 0;
     int walking_ = 0;
     bool needsCleanup_ = false;
+    bool needsSort_ = false;  // updates were appended out of priority order
 };
 
 }  // namespace engine

@@ -144,3 +144,125 @@ TEST_F(SystemTest, NestedSystemsTakeTheirParticlesDirectionSpeedAndColourWhenThe
     EXPECT_NEAR(c.red[0], 200.0f / 255.0f + 3 * kStep * p.redStep[0], 1e-6);
     EXPECT_EQ(c.green[0], 0.0f);
 }
+
+TEST_F(SystemTest, TheTreeGivesEverySlotItsPausedNestedSystemsTwoLevelsDeepAndTheyFollowTheDrawnParticle) {
+    cc::ParticleGroupEditorData& g = addGroup("g");
+    addEmitter(addEmitter(addEmitter(addLayer(g, "l"), "p"), "t"), "s");
+    Data& parent = makeSet("g\\l\\p", 20, 10.0f);
+    parent.continuousEmission = false;
+    setValue(parent, Data::MaxParticles, 1);
+    setValue(parent, Data::Speed, 64);
+    makeSet("g\\l\\p\\t", 20, 10.0f);
+    makeSet("g\\l\\p\\t\\s", 1);
+    cc::ParticleGroup* group = effects()->createParticleGroupByName("g");
+    ParticleSystemExtend* system = topSystems(group).front();
+    const auto& tails = listOf(system, "t");
+    ASSERT_EQ(tails.size(), 20u);
+    size_t second = 0;
+    for (const auto& tail : tails) {
+        EXPECT_TRUE(tail->isPaused());
+        EXPECT_EQ(tail->getNestDepth(), 1);
+        for (const auto& spark : listOf(tail.get(), "s")) {
+            EXPECT_TRUE(spark->isPaused());
+            EXPECT_EQ(spark->getParent(), tail.get());
+            ++second;
+        }
+    }
+    EXPECT_EQ(second, 400u);
+    EXPECT_EQ(ParticleSystemExtend::liveNestedSystems(), 420);
+
+    // A free particle stays where it was emitted when the effect moves; its nested systems stay
+    // with it, where it is drawn.
+    scene->addChild(group);
+    stepFrames(1);
+    ASSERT_EQ(system->getParticleCount(), 1);
+    EXPECT_FALSE(tails[0]->isPaused());
+    EXPECT_TRUE(tails[1]->isPaused());
+    group->setPosition(50, 0);
+    stepFrames(3);
+    const engine::Quad& quad = static_cast<ParticleSystemQuadExtend*>(system)->getQuads()[0];
+    const engine::Vec2 drawn((quad.tl.position.x + quad.br.position.x) / 2, (quad.tl.position.y + quad.br.position.y) / 2);
+    EXPECT_NEAR(tails[0]->getPositionX(), drawn.x, 1e-4);
+    EXPECT_NEAR(tails[0]->getPositionY(), drawn.y, 1e-4);
+    EXPECT_LT(drawn.x, -40.0f);  // 50 back, less the four updates of flight
+}
+
+TEST_F(SystemTest, NestedSystemsNeverRemoveThemselvesAndTheirOwnerWaitsForTheirParticles) {
+    Data& parent = finishAfter(makeSet(kParent, 1, 0.25f), 0.25f);
+    parent.continuousEmission = false;
+    setValue(parent, Data::MaxParticles, 1);
+    Data& child = finishAfter(makeSet(kChild, 4, 0.75f), 0.1f);
+    setValue(child, Data::MaxParticles, 4);
+    ParticleSystemQuadExtend* system = makeSystem(kParent);
+    const engine::RefPtr<ParticleSystemQuadExtend> keep(system);
+    scene->addChild(system);
+    system->addParticleSystem({"trail"}, 0);
+    const engine::RefPtr<ParticleSystemExtend> trail = listOf(system, "trail")[0];
+    stepFrames(40);  // the parent's particles are gone, its loops over; the trail's particles live on
+    EXPECT_EQ(system->getParticleCount(), 0);
+    EXPECT_GT(trail->getParticleCount(), 0);
+    EXPECT_EQ(system->getParent(), scene);
+    int frames = 0;
+    while (system->getParent() && frames < 200) {
+        stepFrames(1);
+        ++frames;
+    }
+    EXPECT_EQ(system->getParent(), nullptr);
+    EXPECT_EQ(trail->getParticleCount(), 0);
+    EXPECT_TRUE(trail->isFinished());
+    EXPECT_EQ(trail->getParent(), system);  // finished with autoRemoveOnFinish, yet kept
+    EXPECT_TRUE(trail->isVisible());
+}
+
+TEST_F(SystemTest, NestingStopsAtItsDepthAndAtTheLiveSystemAndSlotLimits) {
+    // Twelve levels asked for, eight made.
+    std::string path = "g\\l\\e";
+    std::vector<std::string> components;
+    makeSet(path, 1);
+    for (int level = 1; level <= 12; ++level) {
+        components.push_back("c" + std::to_string(level));
+        path += "\\" + components.back();
+        makeSet(path, 1);
+    }
+    ParticleSystemQuadExtend* deep = makeSystem("g\\l\\e");
+    deep->addParticleSystem(components, 0);
+    int depth = 0;
+    for (ParticleSystemExtend* s = deep; !s->nestedEmitters().empty(); ++depth) {
+        s = s->nestedEmitters().begin()->second.front().get();
+    }
+    EXPECT_EQ(depth, ParticleSystemExtend::kMaxNestDepth);
+    scene->addChild(deep);
+
+    // A capacity of 9000 asks for 9000 nested systems; the live limit stops the list short, and
+    // the updates walk it all the same.
+    Data& wide = makeSet("w\\l\\e", 9000, 10.0f);
+    wide.continuousEmission = false;
+    setValue(wide, Data::MaxParticles, 9000);
+    makeSet("w\\l\\e\\n", 1);
+    ParticleSystemQuadExtend* system = makeSystem("w\\l\\e");
+    system->addParticleSystem({"n"}, 0);
+    EXPECT_EQ(ParticleSystemExtend::liveNestedSystems(), ParticleSystemExtend::kMaxNestedSystems);
+    EXPECT_EQ(listOf(system, "n").size(), size_t(ParticleSystemExtend::kMaxNestedSystems - depth));
+    scene->addChild(system);
+    stepFrames(10);
+    EXPECT_EQ(system->getParticleCount(), 9000);
+    scene->removeAllChildren();
+    engine::AutoreleasePool::instance().drain();
+    EXPECT_EQ(ParticleSystemExtend::liveNestedSystems(), 0);
+    EXPECT_EQ(ParticleSystemExtend::liveNestedSlots(), 0);
+
+    // Nested systems of the largest capacity grow only while the slots last.
+    makeSet("b\\l\\e", 20);
+    makeSet("b\\l\\e\\n", ParticleSystemExtend::kMaxTotalParticles);
+    ParticleSystemQuadExtend* big = makeSystem("b\\l\\e");
+    big->addParticleSystem({"n"}, 0);
+    const auto& list = listOf(big, "n");
+    ASSERT_EQ(list.size(), 20u);
+    // Four of 65,536 fill the 262,144 slots; the later ones keep the one slot they were made with.
+    EXPECT_EQ(list[3]->getAllocatedParticles(), ParticleSystemExtend::kMaxTotalParticles);
+    EXPECT_EQ(list[4]->getAllocatedParticles(), 1);
+    EXPECT_EQ(ParticleSystemExtend::liveNestedSlots(), ParticleSystemExtend::kMaxNestedSlots + 16);
+    long long slots = 0;
+    for (const auto& nested : list) slots += nested->getAllocatedParticles();
+    EXPECT_EQ(slots, ParticleSystemExtend::liveNestedSlots());
+}

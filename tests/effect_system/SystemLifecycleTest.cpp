@@ -148,6 +148,22 @@ TEST_F(SystemTest, TheSystemsInTheSceneGraphAreListedOnce) {
     EXPECT_EQ(count(), 1);
 }
 
+TEST_F(SystemTest, TheDirectorsEndEmptiesTheListOfSystems) {
+    makeSet("g\\l\\e");
+    scene->addChild(makeSystem("g\\l\\e"));
+    // One that entered without a scene (and so never leaves one) is let go as well.
+    engine::RefPtr<ParticleSystemQuadExtend> loose(makeSystem("g\\l\\e"));
+    loose->onEnter();
+    EXPECT_EQ(ParticleSystemExtend::getAllParticleSystems().size(), 2u);
+    engine::Director* director = engine::Director::getInstance();
+    director->end();
+    EXPECT_TRUE(ParticleSystemExtend::getAllParticleSystems().empty());
+    loose->onExit();  // its reference was already given back
+    EXPECT_EQ(loose->referenceCount(), 1u);
+    director->startAnimation();
+    scene = testing_support::runningScene();
+}
+
 TEST_F(SystemTest, ResetAndStopSetTheEmissionStateAndAStoppedSystemFinishesOnceEmpty) {
     Data& set = makeSet("g\\l\\e", 20, 0.5f);
     set.duration = 2;

@@ -1,11 +1,31 @@
 #include "SystemTestSupport.h"
 
+#include <algorithm>
+
 #include "engine/render/Image.h"
 
 namespace systemtest {
 
 engine::Texture2D* cacheTexture(const std::string& name, int w, int h, engine::Color4B colour) {
     return engine::TextureCache::getInstance()->addImage(testing_support::solidImage(w, h, colour), name);
+}
+
+std::vector<ParticleSystemExtend*> topSystems(cc::ParticleGroup* group) {
+    std::vector<ParticleSystemExtend*> out;
+    std::vector<cc::ParticleLayer*> layers;
+    for (engine::Node* child : group->getChildren()) {
+        if (auto* layer = dynamic_cast<cc::ParticleLayer*>(child)) layers.push_back(layer);
+    }
+    std::sort(layers.begin(), layers.end(), [](auto* a, auto* b) { return a->getName() < b->getName(); });
+    for (cc::ParticleLayer* layer : layers) {
+        std::vector<ParticleSystemExtend*> systems;
+        for (engine::Node* child : layer->getChildren()) {
+            if (auto* system = dynamic_cast<ParticleSystemExtend*>(child)) systems.push_back(system);
+        }
+        std::sort(systems.begin(), systems.end(), [](auto* a, auto* b) { return a->getName() < b->getName(); });
+        out.insert(out.end(), systems.begin(), systems.end());
+    }
+    return out;
 }
 
 void SystemTest::SetUp() {
@@ -19,6 +39,7 @@ void SystemTest::SetUp() {
     ParticleSystemExtend::setTotalParticleCountFactor(1.0f);
     ParticleSystemExtend::allPause_ = false;
     ParticleSystemExtend::pauseStepTime_ = 0;
+    ParticleSystemExtend::ParticleDebugShowOpacity = 0;
     engine::Director::getInstance()->setContentScaleFactor(1.0f);
     std::srand(7);
     engine::seedRandom(7);

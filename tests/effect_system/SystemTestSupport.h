@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -20,6 +22,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/render/TextureCache.h"
 #include "qelCore/component/editorData/ExtendParticleDataManager.h"
+#include "qelCore/component/editorData/ParticleGroup.h"
 #include "qelCore/component/editorData/ParticleSystemQuadExtend.h"
 #include "support/GLTestSupport.h"
 #include "support/RunningScene.h"
@@ -61,6 +64,48 @@ inline Data& makeSet(const std::string& path, int capacity = 20, float life = 1.
     setValue(set, Data::SpeedScale, 100);
     return set;
 }
+
+// A set that emits nothing and finishes after one counted loop of `duration` seconds (and the
+// silent loop after it), removing itself.
+inline Data& finishAfter(Data& set, float duration) {
+    set.loopForever = false;
+    set.maxLoops = 1;
+    set.duration = duration;
+    set.autoRemoveOnFinish = true;
+    return set;
+}
+
+// Records of an effect tree in the manager: a group, its layers, their emitters and nested
+// emitters, each with its name path.
+inline cc::ParticleGroupEditorData& addGroup(const std::string& name) {
+    cc::ParticleGroupEditorData& group = effects()->groups[name];
+    group = cc::ParticleGroupEditorData();
+    group.name = name;
+    return group;
+}
+inline cc::ParticleLayerEditorData& addLayer(cc::ParticleGroupEditorData& group, const std::string& name) {
+    cc::ParticleLayerEditorData& layer = group.layers[name];
+    layer.name = name;
+    layer.namePath = group.name + "\\" + name;
+    return layer;
+}
+template <class Parent>
+cc::ParticleEmitterEditorData& addEmitter(Parent& parent, const std::string& name) {
+    auto& map = [&parent]() -> std::map<std::string, cc::ParticleEmitterEditorData>& {
+        if constexpr (std::is_same_v<Parent, cc::ParticleLayerEditorData>) {
+            return parent.emitters;
+        } else {
+            return parent.children;
+        }
+    }();
+    cc::ParticleEmitterEditorData& emitter = map[name];
+    emitter.name = name;
+    emitter.namePath = parent.namePath + "\\" + name;
+    return emitter;
+}
+
+// The group's systems (the layers' children), in layer and emitter name order.
+std::vector<ParticleSystemExtend*> topSystems(cc::ParticleGroup* group);
 
 // A texture of w x h pixels of one colour, cached under the name.
 engine::Texture2D* cacheTexture(const std::string& name, int w, int h, engine::Color4B colour);

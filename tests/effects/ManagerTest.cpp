@@ -7,7 +7,7 @@
 
 #include "EffectTestSupport.h"
 #include "GoldenEffect.h"
-#include "qelCore/component/editorData/ParticleNode.h"
+#include "qelCore/component/editorData/ParticleGroup.h"
 
 using cc::ExtendParticleData;
 using cc::ExtendParticleDataManager;
@@ -248,7 +248,7 @@ TEST(EffectManager, EventsReachTheHandlerOfTheirTypeTruncatedTowardZero) {
 
 class EffectSpawnHandler : public effecttest::SceneTest {};
 
-TEST_F(EffectSpawnHandler, SpawnsNothingWithoutAGroupARootOrAParent) {
+TEST_F(EffectSpawnHandler, SpawnsTheGroupBesideTheRootAndNothingWithoutAGroupARootOrAParent) {
     auto m = goldenManager();
     cc::ParticleNode* root = cc::ParticleNode::create();
     scene->addChild(root, 4);
@@ -258,10 +258,35 @@ TEST_F(EffectSpawnHandler, SpawnsNothingWithoutAGroupARootOrAParent) {
     const size_t children = scene->getChildrenCount();
     for (const char* group : {"g1", "missing"}) {
         spawn.name = group;
-        m->fireEvent(spawn, root, root, 10, 20);      // the record alone builds no node tree yet
         m->fireEvent(spawn, root, nullptr, 10, 20);   // no root
         cc::ParticleNode* orphan = cc::ParticleNode::create();
         m->fireEvent(spawn, orphan, orphan, 10, 20);  // a root without a parent
     }
+    spawn.name = "missing";
+    m->fireEvent(spawn, root, root, 10, 20);
     EXPECT_EQ(scene->getChildrenCount(), children);
+
+    spawn.name = "g1";
+    m->fireEvent(spawn, root, root, 10, 20);
+    ASSERT_EQ(scene->getChildrenCount(), children + 1);
+    auto* group = dynamic_cast<cc::ParticleGroup*>(scene->getChildren().back());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getName(), "g1");
+    EXPECT_EQ(group->getTag(), ExtendParticleDataManager::kEventGroupTag);
+    EXPECT_EQ(group->getPosition(), engine::Vec2(10, 20));
+    EXPECT_EQ(group->getLocalZOrder(), 5);
+    EXPECT_EQ(group->spawnGeneration, 1);
+
+    // The root's z plus the parameter saturates.
+    root->setLocalZOrder(INT_MAX);
+    m->fireEvent(spawn, root, root, 0, 0);
+    spawn.param = INT_MIN;
+    root->setLocalZOrder(-5);
+    m->fireEvent(spawn, root, root, 0, 0);
+    std::vector<int> zs;
+    for (engine::Node* child : scene->getChildren()) {
+        if (child->getTag() == ExtendParticleDataManager::kEventGroupTag) zs.push_back(child->getLocalZOrder());
+    }
+    std::sort(zs.begin(), zs.end());
+    EXPECT_EQ(zs, (std::vector<int>{INT_MIN, 5, INT_MAX}));
 }

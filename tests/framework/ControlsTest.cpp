@@ -16,6 +16,8 @@
 #include "qelCore/ui/controls/UIFlowLayoutPanel.h"
 #include "qelCore/ui/controls/UILabelTTF.h"
 #include "qelCore/ui/controls/UIListView.h"
+#include "qelCore/component/editorData/ExtendParticleDataManager.h"
+#include "qelCore/component/editorData/ParticleSystemExtend.h"
 #include "qelCore/ui/controls/UIParticleBox.h"
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "qelCore/ui/controls/UIProgressBar.h"
@@ -468,4 +470,44 @@ TEST_F(Controls, ParticleBoxesRunTheirEffect) {
     EXPECT_FALSE(none->isRunning());
     EXPECT_FALSE(none->setParticleFile("../particles/steady.plist"));
     engine::FileUtils::getInstance()->setSearchPaths({});
+}
+
+TEST_F(Controls, AParticleBoxPlaysTheEffectGroupOfItsNameBeforeAPropertyList) {
+    using Data = cc::ExtendParticleData;
+    cc::ExtendParticleDataManager* effects = cc::ExtendParticleDataManager::getInstance();
+    cc::ParticleGroupEditorData& record = effects->groups["fx"];
+    record.name = "fx";
+    cc::ParticleLayerEditorData& layer = record.layers["l"];
+    layer.name = "l";
+    layer.namePath = "fx\\l";
+    layer.emitters["e"].name = "e";
+    layer.emitters["e"].namePath = "fx\\l\\e";
+    Data& set = effects->particleData["fx\\l\\e"];
+    set.namePath = "fx\\l\\e";
+    set.totalParticles = 8;
+    set.timeLines[Data::MaxParticles].keys = {{0, 8}, {100, 8}};
+    set.timeLines[Data::Life].keys = {{0, 1}, {100, 1}};
+
+    UIBase* form = ui->popUpFormByName("widgets", false);
+    auto* box = form->findChildByName<UIParticleBox*>("widgets", "sparks");
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->setParticleFile("fx"));
+    EXPECT_EQ(box->getParticleSystem(), nullptr);
+    cc::ParticleGroup* group = box->getParticleGroup();
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->getPosition(), engine::Vec2(20, 20));
+    EXPECT_TRUE(box->isRunning());
+    step(10);
+    ParticleSystemExtend* system = group->layers.at("l")->emitters.at("e");
+    EXPECT_GT(system->getParticleCount(), 0);
+    box->stop();
+    EXPECT_FALSE(box->isRunning());
+    box->start();  // a fresh group
+    EXPECT_TRUE(box->isRunning());
+    ASSERT_NE(box->getParticleGroup(), nullptr);
+    EXPECT_EQ(box->getParticleGroup()->getParent(), box);
+    EXPECT_FALSE(box->setParticleFile("neither"));
+    EXPECT_EQ(box->getParticleGroup(), nullptr);
+    EXPECT_FALSE(box->isRunning());
+    effects->clear();
 }

@@ -22,13 +22,30 @@
 //
 // Records are plain values owned by the map that holds them (maps by name, byte-wise order);
 // nodes built from them keep no pointer into them.
+//
+// Node builders (EffectTreeBuilder.cpp; ParticleGroup.h has the tree they make). Each returns a
+// new autoreleased node, not yet in a scene, built through the process-wide effect data manager
+// (motion paths, parameter sets):
+// - ParticleGroupEditorData::createParticleGroup(): the group at the record's position and z, its
+//   path running, one layer per layer record in name order with the group's counters and
+//   callbacks. createParticleGroup(position): at that position, counting only alive layers.
+// - ParticleLayerEditorData::createParticleLayer(groupName, group): the layer and one system per
+//   emitter record in name order, each with its nested emitters and the layer's callbacks.
+// - ParticleEmitterEditorData::createParticleEmitter(nested, group, top): with top, the bound
+//   quad-rendered system of the record; with or without, the name paths (and z) of the records
+//   nested below go into `nested`. Without top the result is null.
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/base/Math.h"
 
+class ParticleSystemExtend;
+
 namespace cc {
+
+class ParticleGroup;
+class ParticleLayer;
 
 struct ParticleEmitterEditorData {
     std::string name;
@@ -38,6 +55,8 @@ struct ParticleEmitterEditorData {
     engine::Vec2 position;
     std::map<std::string, ParticleEmitterEditorData> children;  // nested emitters
 
+    ParticleSystemExtend* createParticleEmitter(std::map<std::string, int>& nested, ParticleGroup* group,
+                                                bool top) const;
     const ParticleEmitterEditorData* getParticleEmitterEditorData(std::vector<std::string>& parts) const;
     void DeleteParticleEditorDataByPath(std::vector<std::string>& parts);
 };
@@ -50,6 +69,7 @@ struct ParticleLayerEditorData {
     int zOrder = 0;
     std::map<std::string, ParticleEmitterEditorData> emitters;
 
+    ParticleLayer* createParticleLayer(const std::string& groupName, ParticleGroup* group) const;
     const ParticleEmitterEditorData* getParticleEmitterEditorData(std::vector<std::string>& parts) const;
     void DeleteParticleEditorDataByPath(std::vector<std::string>& parts);
 };
@@ -61,6 +81,8 @@ struct ParticleGroupEditorData {
     int zOrder = 0;
     std::map<std::string, ParticleLayerEditorData> layers;
 
+    ParticleGroup* createParticleGroup() const;
+    ParticleGroup* createParticleGroup(const engine::Vec2& position) const;
     const ParticleEmitterEditorData* getParticleEmitterEditorData(std::vector<std::string>& parts) const;
     void DeleteParticleEditorDataByPath(std::vector<std::string>& parts);
 };

@@ -9,7 +9,7 @@
 #include "qelCore/base/InputStream.h"
 #include "qelCore/base/Tools.h"
 #include "qelCore/component/editorData/EffectFileReader.h"
-#include "qelCore/component/editorData/ParticleNode.h"
+#include "qelCore/component/editorData/ParticleGroup.h"
 #include "qelCore/component/editorData/ParticleSystemExtend.h"
 #include "qelCore/sound/SoundManager.h"
 
@@ -48,16 +48,19 @@ void ExtendParticleDataManager::registerBuiltInHandlers() {
         if (isSafeAssetName(text)) SoundManager::getInstance()->playSound(text, false, 1.0f);
     });
     eventHandlers.try_emplace(kSpawnGroupEvent, [this](int, const std::string& name, int param, float,
-                                                       const std::string&, engine::Node*, engine::Node* root,
-                                                       float x, float y) { spawnEventGroup(name, param, root, x, y); });
+                                                       const std::string&, engine::Node* source, engine::Node* root,
+                                                       float x, float y) {
+        spawnEventGroup(name, param, source, root, x, y);
+    });
 }
 
-void ExtendParticleDataManager::spawnEventGroup(const std::string& name, int param, engine::Node* root, float x,
-                                                float y) {
+void ExtendParticleDataManager::spawnEventGroup(const std::string& name, int param, engine::Node* source,
+                                                engine::Node* root, float x, float y) {
     if (!root || !root->getParent() || groups.count(name) == 0) return;
-    ParticleNode* group = createParticleGroupByName(name);
+    // The generation is the firing node's (a system, or a node running a path), else the root's.
+    const auto* spawner = dynamic_cast<ParticleNode*>(source);
+    ParticleGroup* group = createSpawnedGroup(name, spawner ? spawner : dynamic_cast<ParticleNode*>(root));
     if (!group) return;
-    group->setTag(kEventGroupTag);
     group->setPosition(x, y);
     root->getParent()->addChild(group, engine::saturatedInt(static_cast<long long>(root->getLocalZOrder()) + param));
 }
@@ -89,13 +92,24 @@ const ParticleEmitterEditorData* ExtendParticleDataManager::getParticleEmitterEd
     return group->getParticleEmitterEditorData(parts);
 }
 
-ParticleNode* ExtendParticleDataManager::createParticleGroupByName(const std::string&) {
-    // The records hold no node tree builder yet: no group node, whether the record exists or not.
-    return nullptr;
+ParticleGroup* ExtendParticleDataManager::createParticleGroupByName(const std::string& name) {
+    const ParticleGroupEditorData* record = findRecord(groups, name);
+    return record ? record->createParticleGroup() : nullptr;
 }
 
-ParticleNode* ExtendParticleDataManager::createParticleGroupByName(const std::string& name, const engine::Vec2&) {
-    return createParticleGroupByName(name);
+ParticleGroup* ExtendParticleDataManager::createParticleGroupByName(const std::string& name,
+                                                                    const engine::Vec2& position) {
+    const ParticleGroupEditorData* record = findRecord(groups, name);
+    return record ? record->createParticleGroup(position) : nullptr;
+}
+
+ParticleGroup* ExtendParticleDataManager::createSpawnedGroup(const std::string& name, const ParticleNode* source) {
+    const int generation = source ? source->spawnGeneration : 0;
+    if (generation >= ParticleGroup::kMaxSpawnGeneration) return nullptr;
+    if (ParticleGroup::liveSpawnedGroups() >= ParticleGroup::kMaxLiveSpawnedGroups) return nullptr;
+    ParticleGroup* group = createParticleGroupByName(name);
+    if (group) group->markSpawned(generation + 1);
+    return group;
 }
 
 bool ExtendParticleDataManager::addPathData(PathData path) {

@@ -20,10 +20,10 @@
 // handlers, each only when no handler of its type is there yet:
 //   type 0 (kSoundEvent)       plays `text` as a sound effect (cc::SoundManager, not looping,
 //                              volume 1), when it is a plain relative asset name
-//   type 1 (kSpawnGroupEvent)  builds the group `name` (createParticleGroupByName), tags it
-//                              kEventGroupTag, places it at (x, y) and adds it to the root node's
-//                              parent at the root's z-order + `param`; nothing without such a
-//                              group, a root node or a parent of it
+//   type 1 (kSpawnGroupEvent)  builds the group `name` (createSpawnedGroup: tag kEventGroupTag),
+//                              places it at (x, y) and adds it to the root node's parent at the
+//                              root's z-order + `param` (saturated); nothing without such a group,
+//                              a root node or a parent of it, or past the spawning limits
 // A missing or empty file changes nothing; a file that ends early keeps its complete records and
 // still registers the handlers.
 //
@@ -64,6 +64,7 @@
 #include "qelCore/component/editorData/EffectTreeData.h"
 #include "qelCore/component/editorData/EventData.h"
 #include "qelCore/component/editorData/ExtendParticleData.h"
+#include "qelCore/component/editorData/ParticleGroup.h"
 #include "qelCore/component/editorData/PathData.h"
 
 namespace engine {
@@ -85,7 +86,7 @@ public:
 
     static constexpr int kSoundEvent = 0;
     static constexpr int kSpawnGroupEvent = 1;
-    static constexpr int kEventGroupTag = 678;   // node tag of groups spawned by events
+    static constexpr int kEventGroupTag = ParticleGroup::kSpawnedGroupTag;  // groups spawned by events
     static constexpr int kPathActionTag = 345;   // action tag of every motion-path action
     static constexpr int kMaxPathPasses = 10000;
     static constexpr int kMaxPathSegmentsPerRun = 100000;
@@ -130,11 +131,16 @@ public:
     // matched on the way down is removed from the front of `parts` (EffectTreeData.h).
     const ParticleEmitterEditorData* getParticleEmitterEditorData(std::vector<std::string>& parts) const;
 
-    // A new node tree of the group record `name`, not yet in a scene (reference counted, kept
-    // only by whoever retains it); null when there is no such record. No node tree builder is
-    // part of the effect data, so both answer null for now.
-    ParticleNode* createParticleGroupByName(const std::string& name);
-    ParticleNode* createParticleGroupByName(const std::string& name, const engine::Vec2& position);
+    // A new node tree of the group record `name` (ParticleGroup.h), not yet in a scene
+    // (autoreleased, kept only by whoever retains it); null when there is no such record. With a
+    // position the group stands there and counts only its alive layers (it never stops).
+    ParticleGroup* createParticleGroupByName(const std::string& name);
+    ParticleGroup* createParticleGroupByName(const std::string& name, const engine::Vec2& position);
+    // A group spawned by `source` (an event, a dying particle): built as above and marked spawned
+    // (tag kEventGroupTag, one generation below the source's). Null as well once the source is of
+    // generation ParticleGroup::kMaxSpawnGeneration or ParticleGroup::kMaxLiveSpawnedGroups
+    // spawned groups are alive, so effects that spawn groups cannot grow without end.
+    ParticleGroup* createSpawnedGroup(const std::string& name, const ParticleNode* source);
 
     // Stores the path under its name; false (the path dropped) when the name is taken.
     bool addPathData(PathData path);
@@ -163,7 +169,8 @@ public:
 
 private:
     void registerBuiltInHandlers();
-    void spawnEventGroup(const std::string& name, int param, engine::Node* root, float x, float y);
+    void spawnEventGroup(const std::string& name, int param, engine::Node* source, engine::Node* root, float x,
+                         float y);
     void eraseParticleData(std::map<std::string, ExtendParticleData>::iterator it);
     // A path event, fired by the instant call of its segment on `node`.
     void firePathEvent(const EventData& event, engine::Node* node);

@@ -6,6 +6,11 @@
 //              the engine's nodes are flat)
 //   rootNode   the group node at the top of the node's effect tree (a group's own is itself), not
 //              owned; events place what they spawn in the space of its parent
+//   spawnGeneration
+//              0 for a tree built for a caller; a group spawned by an event or a dying particle
+//              of a tree of generation g, and every node of it, has g + 1 (the manager stops
+//              spawning past cc::ParticleGroup::kMaxSpawnGeneration, so effects that spawn
+//              themselves cannot grow without end)
 //
 //   cc::ParticleNode* node = cc::ParticleNode::create();
 //   node->origin = {100, 50, 0};
@@ -23,6 +28,7 @@ class ParticleNode : public CreateT<ParticleNode, engine::Node> {
 public:
     engine::Vec3 origin;
     ParticleNode* rootNode = nullptr;
+    int spawnGeneration = 0;
 
 protected:
     ~ParticleNode() override;

@@ -20,6 +20,8 @@ std::vector<ParticleSystemExtend*> ParticleSystemExtend::__allInstances;
 bool ParticleSystemExtend::allPause_ = false;
 int ParticleSystemExtend::pauseStepTime_ = 0;
 int ParticleSystemExtend::ParticleDebugShowOpacity = 50;
+int ParticleSystemExtend::liveNestedSystems_ = 0;
+long long ParticleSystemExtend::liveNestedSlots_ = 0;
 
 namespace {
 
@@ -62,7 +64,13 @@ struct ParticleSystemEraseHook {
 
 ParticleSystemExtend::ParticleSystemExtend() = default;
 
-ParticleSystemExtend::~ParticleSystemExtend() { boundSystems().erase(this); }
+ParticleSystemExtend::~ParticleSystemExtend() {
+    boundSystems().erase(this);
+    if (isNested()) {
+        --liveNestedSystems_;
+        liveNestedSlots_ -= chargedSlots_;
+    }
+}
 
 ParticleSystemExtend* ParticleSystemExtend::create(const std::string& plistFile) {
     auto* system = new (std::nothrow) ParticleSystemExtend();
@@ -288,8 +296,26 @@ void ParticleSystemExtend::markFinished() {
 
 // --- nested emitters ---------------------------------------------------------------------------
 
+ParticleSystemExtend* ParticleSystemExtend::createNestedSystem(const std::string& name, const std::string& path,
+                                                               int zOrder) {
+    if (liveNestedSystems_ >= kMaxNestedSystems) return nullptr;
+    ParticleSystemQuadExtend* system = ParticleSystemQuadExtend::create();
+    if (!system) return nullptr;
+    system->nestDepth_ = nestDepth_ + 1;
+    ++liveNestedSystems_;
+    system->chargeNestedSlots(system->allocatedParticles_);
+    system->spawnGeneration = spawnGeneration;
+    system->setName(name);
+    system->setEmitterNamePath(path);
+    system->setLocalZOrder(zOrder);
+    system->initWithExtendParticalDataNamePath(path);
+    system->pauseEmissions();
+    addChild(system, zOrder);
+    return system;
+}
+
 void ParticleSystemExtend::addParticleSystem(const std::vector<std::string>& components, int zOrder) {
-    if (components.empty()) return;
+    if (components.empty() || nestDepth_ >= kMaxNestDepth) return;
     const std::string& name = components.front();
     auto it = nestedEmitters_.find(name);
     const std::string path = emitterNamePath_ + "\\" + name;
@@ -300,21 +326,16 @@ void ParticleSystemExtend::addParticleSystem(const std::vector<std::string>& com
         std::vector<engine::RefPtr<ParticleSystemExtend>> list;
         list.reserve(static_cast<size_t>(std::max(totalParticles_, 0)));
         for (int i = 0; i < totalParticles_; ++i) {
-            ParticleSystemQuadExtend* system = ParticleSystemQuadExtend::create();
+            ParticleSystemExtend* system = createNestedSystem(name, path, zOrder);
             if (!system) break;
-            system->setName(name);
-            system->setEmitterNamePath(path);
-            system->setLocalZOrder(zOrder);
-            system->initWithExtendParticalDataNamePath(path);
-            system->pauseEmissions();
-            addChild(system, zOrder);
             list.emplace_back(system);
         }
         it = nestedEmitters_.emplace(name, std::move(list)).first;
     }
     if (components.size() == 1) return;
     const std::vector<std::string> rest(components.begin() + 1, components.end());
-    for (const auto& system : it->second) system->addParticleSystem(rest, zOrder);
+    const auto systems = it->second;  // a nested system's growth may touch this map
+    for (const auto& system : systems) system->addParticleSystem(rest, zOrder);
 }
 
 void ParticleSystemExtend::growNestedEmitters(int capacity) {
@@ -323,17 +344,56 @@ void ParticleSystemExtend::growNestedEmitters(int capacity) {
         if (list.empty()) continue;
         const std::string name = list.front()->getName();
         const std::string path = list.front()->getEmitterNamePath();
+        const int zOrder = list.front()->getLocalZOrder();
         while (static_cast<int>(list.size()) < capacity) {
-            ParticleSystemQuadExtend* system = ParticleSystemQuadExtend::create();
+            ParticleSystemExtend* system = createNestedSystem(name, path, zOrder);
             if (!system) break;
-            system->setName(name);
-            system->setEmitterNamePath(path);
-            system->initWithExtendParticalDataNamePath(path);
-            system->pauseEmissions();
-            addChild(system, 0);
             list.emplace_back(system);
         }
     }
+}
+
+int ParticleSystemExtend::boundedCapacity(int total) const {
+    if (!isNested() || total <= allocatedParticles_) return total;
+    const long long room = std::max(kMaxNestedSlots - liveNestedSlots_, 0LL);
+    return static_cast<int>(std::min<long long>(total, allocatedParticles_ + room));
+}
+
+void ParticleSystemExtend::chargeNestedSlots(int added) {
+    if (!isNested()) return;
+    chargedSlots_ += added;
+    liveNestedSlots_ += added;
+}
+
+namespace {
+
+// A death group plays on while it is shown and one of its systems is bound and not finished (a
+// system finishes only once its own trails and death groups are done). An empty group or layer,
+// or systems without a set, have nothing to wait for.
+bool deathGroupPlaysOn(const engine::Node* child) {
+    if (child->getTag() != ParticleSystemExtend::kDeathGroupTag || !child->isVisible()) return false;
+    if (!dynamic_cast<const cc::ParticleGroup*>(child)) return false;
+    for (const engine::Node* layer : child->getChildren()) {
+        for (const engine::Node* node : layer->getChildren()) {
+            const auto* system = dynamic_cast<const ParticleSystemExtend*>(node);
+            if (system && system->getExtendParticleData() && !system->isFinished()) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ParticleSystemExtend::hasLiveOffspring() const {
+    for (const engine::Node* child : getChildren()) {
+        if (deathGroupPlaysOn(child)) return true;
+    }
+    for (const auto& entry : nestedEmitters_) {
+        for (const auto& system : entry.second) {
+            if (system->particleCount_ > 0 || system->hasLiveOffspring()) return true;
+        }
+    }
+    return false;
 }
 
 void ParticleSystemExtend::inheritAngle(float radians) {
@@ -350,6 +410,31 @@ void ParticleSystemExtend::inheritColor(const engine::Color4F& color, const engi
     inheritColor_ = true;
     inheritedColor_ = color;
     inheritedColorStep_ = changePerSecond;
+}
+
+// --- where particles are drawn -----------------------------------------------------------------
+
+ParticleSystemExtend::Placement::Placement(const ParticleSystemExtend& system) : type_(system.positionType_) {
+    if (type_ == kPositionFree) {
+        const engine::Vec2 origin = system.convertToWorldSpace(engine::Vec2());
+        worldToNode_ = system.getWorldToNodeTransform();
+        reference_ = worldToNode_.transformPoint(origin);
+    } else if (type_ == kPositionRelative) {
+        reference_ = system.getPosition();
+    }
+}
+
+engine::Vec2 ParticleSystemExtend::Placement::at(const ParticleDataExtend& p, int i) const {
+    float x = p.positionX[i], y = p.positionY[i];
+    if (type_ == kPositionFree) {
+        const engine::Vec2 emitted = worldToNode_.transformPoint(engine::Vec2(p.emitX[i], p.emitY[i]));
+        x -= reference_.x - emitted.x;
+        y -= reference_.y - emitted.y;
+    } else if (type_ == kPositionRelative) {
+        x -= reference_.x - p.emitX[i];
+        y -= reference_.y - p.emitY[i];
+    }
+    return engine::Vec2(x, y);
 }
 
 // --- accessors ---------------------------------------------------------------------------------
@@ -432,6 +517,11 @@ void ParticleSystemExtend::setRotation(float degrees) {
 // --- scene graph -------------------------------------------------------------------------------
 
 void ParticleSystemExtend::onEnter() {
+    static const bool purgeHooked = [] {
+        engine::Director::getInstance()->addPurgeHook(&ParticleSystemExtend::releaseAllInstances);
+        return true;
+    }();
+    (void)purgeHooked;
     scheduleUpdateWithPriority(1);
     cc::ParticleNode::onEnter();
     if (!inAllInstances_) {
@@ -449,6 +539,15 @@ void ParticleSystemExtend::onExit() {
     auto it = std::find(__allInstances.begin(), __allInstances.end(), this);
     if (it != __allInstances.end()) __allInstances.erase(it);
     autorelease();  // the list's reference; the parent that is letting go still holds one
+}
+
+void ParticleSystemExtend::releaseAllInstances() {
+    std::vector<ParticleSystemExtend*> listed;
+    listed.swap(__allInstances);
+    for (ParticleSystemExtend* system : listed) {
+        system->inAllInstances_ = false;
+        system->autorelease();
+    }
 }
 
 void ParticleSystemExtend::visit(engine::Renderer* renderer, const engine::Mat4& parentTransform,

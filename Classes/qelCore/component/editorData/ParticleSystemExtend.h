@@ -37,7 +37,10 @@
 // loops are done and whose last particle is gone - or one stopped with stopSystem() once its last
 // particle is gone - unschedules its update and calls the stop callback; when the set has
 // autoRemoveOnFinish it then calls the finish callback and leaves its parent (is hidden in the
-// manager's editor mode).
+// manager's editor mode). Its nested systems' live particles and its death groups (shown, with a
+// bound system not yet finished) play out first: until they are done the system keeps updating
+// without finishing, so leaving does not cut them off. Nested systems never hide or remove
+// themselves.
 //
 // Events fire synchronously inside the update through cc::ExtendParticleDataManager::fireEvent,
 // each once, when an update's step of time reaches it: an event at p percent fires in the update
@@ -46,17 +49,26 @@
 // parameter set: the system stays alive to the end of the update and stops the update where its
 // set went away.
 //
-// Nested emitters (hooks for the effect tree; the tree builds them with addParticleSystem):
+// Where particles are drawn (Placement): at their position in node space, moved for the free and
+// relative position types by how far the emitter has moved since they were emitted. Nested
+// systems follow their particle there, and death groups appear there.
+//
+// Nested emitters (the effect tree builds them with addParticleSystem):
 //   nestedEmitters() maps a nested emitter's own name to one system per particle slot of this
 //   system (its capacity), children of this system. A slot's systems are created paused; a
 //   particle born in the slot resumes them (and hands its direction, speed and colour to the
 //   ones whose sets inherit them); they follow the particle; its death pauses them; a dying
 //   particle's slot takes the last live one's systems. resetSystem() and stopSystem() reach
 //   them; setTotalParticles() grows every list with the capacity. The lists hold references, so
-//   a nested system that removes itself when finished is kept until its owner goes.
-// Death groups: a dying particle calls spawnDeathGroup(slot), which asks the manager for a group
-//   of the set's deathGroupName (createParticleGroupByName) and, when one comes, tags it 678 and
-//   adds it as a child at the particle's position.
+//   a nested system is kept until its owner goes. Limits, so that no effect file can make a frame
+//   grow without end: nesting stops kMaxNestDepth levels below a top system, no nested system is
+//   made while kMaxNestedSystems of them are alive in the process (a list may then be shorter
+//   than the capacity: every walk checks its length), and nested systems grow their capacity
+//   only while all of them together hold fewer than kMaxNestedSlots particle slots.
+// Death groups: a dying particle calls spawnDeathGroup(slot), which asks the manager for a
+//   spawned group of the set's deathGroupName (createSpawnedGroup: tag 678, generation and
+//   count limits) and adds it as a child where the particle was drawn. In editor mode, hidden
+//   (finished) death groups among the children are removed first.
 //
 // Binding registers an erase listener with the manager: erasing the bound set unbinds the system
 // (no set, no time lines), so it never reads an erased set. Engine thread only.
@@ -74,6 +86,7 @@
 #include "engine/nodes/Protocols.h"
 #include "qelCore/component/editorData/ExtendParticleData.h"
 #include "qelCore/component/editorData/ParticleDataExtend.h"
+#include "qelCore/component/editorData/ParticleGroup.h"
 #include "qelCore/component/editorData/ParticleNode.h"
 
 namespace engine {
@@ -94,7 +107,11 @@ public:
     enum EmitterMode { kGravityMode = 0, kRadiusMode = 1 };
     enum PositionType { kPositionFree = 0, kPositionRelative = 1, kPositionGrouped = 2 };
     // Tag of death groups (and of the groups events spawn).
-    static constexpr int kDeathGroupTag = 678;
+    static constexpr int kDeathGroupTag = cc::ParticleGroup::kSpawnedGroupTag;
+    // Limits of nested emitters (see the header).
+    static constexpr int kMaxNestDepth = 8;
+    static constexpr int kMaxNestedSystems = 8192;
+    static constexpr long long kMaxNestedSlots = 262144;
     // Tag of the editor view's shapes.
     static constexpr int kEditorShapeTag = 100;
     // The editor view's code that (re)builds its shapes.
@@ -171,6 +188,11 @@ public:
     // that list first when missing.
     void addParticleSystem(const std::vector<std::string>& components, int zOrder);
     const NestedEmitters& nestedEmitters() const { return nestedEmitters_; }
+    // A nested system (made by addParticleSystem) and how many levels below its top system.
+    bool isNested() const { return nestDepth_ > 0; }
+    int getNestDepth() const { return nestDepth_; }
+    static int liveNestedSystems() { return liveNestedSystems_; }
+    static long long liveNestedSlots() { return liveNestedSlots_; }
     // This system's full name path, the prefix of its nested emitters' paths.
     void setEmitterNamePath(const std::string& path) { emitterNamePath_ = path; }
     const std::string& getEmitterNamePath() const { return emitterNamePath_; }
@@ -288,6 +310,23 @@ protected:
     bool hasTimeLine(TimeLineType type) const { return checkers_[static_cast<size_t>(type)].timeLine != nullptr; }
     // Grows the nested lists to the capacity n (the quad renderer's setTotalParticles).
     void growNestedEmitters(int capacity);
+    // The capacity a nested system may grow to (all of a top system's within kMaxNestedSlots);
+    // `total` itself for a top system. chargeNestedSlots counts slots a nested system added.
+    int boundedCapacity(int total) const;
+    void chargeNestedSlots(int added);
+
+    // Where the particles are drawn, in node space (see the header). Taken once per update: the
+    // free type inverts the node's world transform.
+    class Placement {
+    public:
+        explicit Placement(const ParticleSystemExtend& system);
+        engine::Vec2 at(const ParticleDataExtend& p, int i) const;
+
+    private:
+        int type_;
+        engine::Mat4 worldToNode_;
+        engine::Vec2 reference_;  // free: the node's origin in node space; relative: its position
+    };
     // The editor's view of the emission area: code 119 (re)builds the shapes, 0 hides them, any
     // other code rescales and shows them.
     void createAndUpdateCreateZoneShow(int code);
@@ -376,15 +415,24 @@ private:
     void emitSizes(int first, int count, ParticleEmissionRandom& random);
 
     // Per-slot nested emitters.
+    ParticleSystemExtend* createNestedSystem(const std::string& name, const std::string& path, int zOrder);
     void pauseNested(int slot);
     void swapNested(int slot, int other);
-    void moveNested(int slot);
+    void moveNested(int slot, const engine::Vec2& at);
     void resumeNested(int slot);
     void spawnDeathGroup(int slot);
+    // Nested systems with live particles, or death groups still playing, below this system.
+    bool hasLiveOffspring() const;
+    // The registry's references, dropped when the director ends.
+    static void releaseAllInstances();
 
     int eraseListenerId_ = 0;
     bool finished_ = false;
     engine::BlendFunc drawnBlend_ = engine::BlendFunc::premultiplied();
     bool srcAlphaOnPremultiplied_ = false;
     bool inAllInstances_ = false;
+    int nestDepth_ = 0;
+    long long chargedSlots_ = 0;  // this nested system's share of liveNestedSlots_
+    static int liveNestedSystems_;
+    static long long liveNestedSlots_;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/base/Random.h"
 #include "qelCore/component/editorData/ExtendParticleDataManager.h"
@@ -237,6 +238,8 @@ bool ParticleSystemExtend::finishIfDone() {
     const bool loopsOver = !loopForever_ && elapsed_ > duration_ && loopsDone_ >= loopCount_;
     const bool stopped = !active_;
     if (!loopsOver && !stopped) return false;
+    // Leaving would cut off the trails of nested systems and the death groups: they end first.
+    if (hasLiveOffspring()) return false;
     markFinished();
     if (stopCallback_) {
         const Callback call = stopCallback_;  // may replace itself
@@ -247,6 +250,7 @@ bool ParticleSystemExtend::finishIfDone() {
         const Callback call = finishCallback_;
         call();
     }
+    if (isNested()) return true;  // its owner's slot keeps it
     if (manager()->editorMode) {
         setVisible(false);
     } else if (getParent()) {
@@ -260,6 +264,8 @@ void ParticleSystemExtend::moveParticles(float dt) {
     const int n = particleCount_;
     const float flip = static_cast<float>(yCoordFlipped_);
     const bool nested = !nestedEmitters_.empty();
+    std::optional<Placement> place;
+    if (nested) place.emplace(*this);
     if (emitterMode_ != kGravityMode) {
         for (int i = 0; i < n; ++i) {
             p.orbitAngle[i] += p.orbitSpeed[i] * dt;
@@ -268,7 +274,7 @@ void ParticleSystemExtend::moveParticles(float dt) {
             p.previousY[i] = p.positionY[i];
             p.positionX[i] = -std::cos(p.orbitAngle[i]) * p.orbitRadius[i];
             p.positionY[i] = -std::sin(p.orbitAngle[i]) * p.orbitRadius[i] * flip;
-            if (nested) moveNested(i);
+            if (nested) moveNested(i, place->at(p, i));
         }
         return;
     }
@@ -308,7 +314,7 @@ void ParticleSystemExtend::moveParticles(float dt) {
         p.previousY[i] = y;
         p.positionX[i] = x + share * vx * dt * flip;
         p.positionY[i] = y + share * vy * dt * flip;
-        if (nested) moveNested(i);
+        if (nested) moveNested(i, place->at(p, i));
     }
 }
 
@@ -664,8 +670,7 @@ void ParticleSystemExtend::swapNested(int slot, int other) {
     }
 }
 
-void ParticleSystemExtend::moveNested(int slot) {
-    const engine::Vec2 at(particleData_.positionX[slot], particleData_.positionY[slot]);
+void ParticleSystemExtend::moveNested(int slot, const engine::Vec2& at) {
     for (auto& entry : nestedEmitters_) {
         auto& list = entry.second;
         if (static_cast<size_t>(slot) < list.size()) list[static_cast<size_t>(slot)]->setPosition(at);
@@ -691,16 +696,17 @@ void ParticleSystemExtend::spawnDeathGroup(int slot) {
     if (!data_ || data_->deathGroupName.empty()) return;
     cc::ExtendParticleDataManager* effects = manager();
     const std::string name = data_->deathGroupName;
-    cc::ParticleNode* group = effects->createParticleGroupByName(name);
+    cc::ParticleGroup* group = effects->createSpawnedGroup(name, this);
     if (!group) return;
     if (effects->editorMode) {
-        // Finished groups are only hidden in editor mode: the next spawn clears them away.
+        // Finished death groups are only hidden in editor mode: each spawn clears them away.
         const std::vector<engine::Node*> children = getChildren();
         for (engine::Node* child : children) {
-            if (!child->isVisible() && child->getTag() != kEditorShapeTag) removeChild(child, true);
+            if (!child->isVisible() && child->getTag() == kDeathGroupTag && dynamic_cast<cc::ParticleGroup*>(child)) {
+                removeChild(child, true);
+            }
         }
     }
-    group->setTag(kDeathGroupTag);
     addChild(group);
-    group->setPosition(particleData_.positionX[slot], particleData_.positionY[slot]);
+    group->setPosition(Placement(*this).at(particleData_, slot));
 }

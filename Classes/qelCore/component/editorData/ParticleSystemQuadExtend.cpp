@@ -105,7 +105,7 @@ void ParticleSystemQuadExtend::initIndices() {
 }
 
 void ParticleSystemQuadExtend::setTotalParticles(int total) {
-    total = std::clamp(total, 0, kMaxTotalParticles);
+    total = boundedCapacity(std::clamp(total, 0, kMaxTotalParticles));
     if (total > allocatedParticles_) {
         // Everything new is had before anything old goes: a failure keeps the system as it was.
         ParticleDataExtend grown;
@@ -116,6 +116,7 @@ void ParticleSystemQuadExtend::setTotalParticles(int total) {
         particleData_ = std::move(grown);
         quads_.swap(quads);
         indices_.swap(indices);
+        chargeNestedSlots(total - allocatedParticles_);
         allocatedParticles_ = total;
         totalParticles_ = total;
         if (batchNode_) {
@@ -199,28 +200,13 @@ void ParticleSystemQuadExtend::updateParticleQuads() {
     if (n <= 0) return;
     ParticleDataExtend& p = particleData_;
 
-    // Centres in node space by position type; a batch node would hold them in its space.
+    // Centres in node space (a batch node would hold them in its space).
     const engine::Vec2 offset = batchNode_ ? getPosition() : engine::Vec2();
-    engine::Vec2 reference, referenceInNode;
-    engine::Mat4 worldToNode;
-    if (positionType_ == kPositionFree) {
-        reference = convertToWorldSpace(engine::Vec2());
-        worldToNode = getWorldToNodeTransform();
-        referenceInNode = worldToNode.transformPoint(reference);
-    } else if (positionType_ == kPositionRelative) {
-        reference = getPosition();
-    }
+    const Placement place(*this);
     const bool directional = emitterMode_ != kGravityMode && radiusRotationIsDir_;
     for (int i = 0; i < n; ++i) {
-        float x = p.positionX[i] + offset.x, y = p.positionY[i] + offset.y;
-        if (positionType_ == kPositionFree) {
-            const engine::Vec2 emitted = worldToNode.transformPoint(engine::Vec2(p.emitX[i], p.emitY[i]));
-            x -= referenceInNode.x - emitted.x;
-            y -= referenceInNode.y - emitted.y;
-        } else if (positionType_ == kPositionRelative) {
-            x -= reference.x - p.emitX[i];
-            y -= reference.y - p.emitY[i];
-        }
+        const engine::Vec2 at = place.at(p, i);
+        const float x = at.x + offset.x, y = at.y + offset.y;
         float w, h;
         if (separateXYSize_) {
             w = particleValue(Data::WidthScale, i) / 100.0f * p.width[i];

@@ -1,15 +1,32 @@
 #include "qelCore/ui/controls/UIParticleBox.h"
 
 #include "engine/nodes/ParticleSystemQuad.h"
+#include "qelCore/component/editorData/ExtendParticleDataManager.h"
+#include "qelCore/component/editorData/ParticleGroup.h"
+#include "qelCore/component/editorData/ParticleSystemExtend.h"
 #include "qelCore/data/ParticleDataManager.h"
 
 namespace cc {
+
+namespace {
+
+// Every system of the group's layers (their nested emitters follow them).
+template <class Fn>
+void forEachSystem(ParticleGroup* group, Fn fn) {
+    for (engine::Node* layer : group->getChildren()) {
+        for (engine::Node* child : layer->getChildren()) {
+            if (auto* system = dynamic_cast<ParticleSystemExtend*>(child)) fn(system);
+        }
+    }
+}
+
+}  // namespace
 
 bool UIParticleBox::init() {
     if (!UIBase::init()) return false;
     if (data_) {
         setParticleFile(data_->props.getString("file", data_->image));
-        if (system_ && !data_->props.getBool("autoStart", true)) system_->stopSystem();
+        if (!data_->props.getBool("autoStart", true)) stop();
     }
     return true;
 }
@@ -19,29 +36,54 @@ bool UIParticleBox::setParticleFile(const std::string& file) {
         removeChild(system_, true);
         system_ = nullptr;
     }
+    if (group_) {
+        if (group_->getParent() == this) removeChild(group_.get(), true);
+        group_ = nullptr;
+    }
     file_ = file;
     if (file.empty()) return false;
+    const engine::Size s = getContentSize();
+    const engine::Vec2 centre(s.width * 0.5f, s.height * 0.5f);
+    if (ParticleGroup* group = ExtendParticleDataManager::getInstance()->createParticleGroupByName(file)) {
+        group->setPosition(centre);
+        addChild(group);
+        group_ = group;
+        return true;
+    }
     const engine::ValueMap& dictionary = ParticleDataManager::getInstance()->getParticleValueMapBy(file);
     if (dictionary.empty()) return false;
     const size_t slash = file.find_last_of('/');
     const std::string folder = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
     auto* system = new engine::ParticleSystemQuad();
     if (!engine::autoreleaseIf(system, system->initWithDictionary(dictionary, folder))) return false;
-    const engine::Size s = getContentSize();
-    system->setPosition({s.width * 0.5f, s.height * 0.5f});
+    system->setPosition(centre);
     addChild(system);
     system_ = system;
     return true;
 }
 
+ParticleGroup* UIParticleBox::getParticleGroup() const {
+    return group_ && group_->getParent() == this ? group_.get() : nullptr;
+}
+
 void UIParticleBox::start() {
     if (system_) system_->resetSystem();
+    // A group's systems that finished have left it: a fresh group starts every one of them.
+    if (group_) setParticleFile(file_);
 }
 
 void UIParticleBox::stop() {
     if (system_) system_->stopSystem();
+    if (ParticleGroup* group = getParticleGroup()) forEachSystem(group, [](ParticleSystemExtend* s) { s->stopSystem(); });
 }
 
-bool UIParticleBox::isRunning() const { return system_ && system_->isActive(); }
+bool UIParticleBox::isRunning() const {
+    if (system_) return system_->isActive();
+    ParticleGroup* group = getParticleGroup();
+    if (!group) return false;
+    bool active = false;
+    forEachSystem(group, [&active](ParticleSystemExtend* s) { active = active || s->isActive(); });
+    return active;
+}
 
 }  // namespace cc

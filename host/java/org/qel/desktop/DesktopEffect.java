@@ -23,8 +23,12 @@ public final class DesktopEffect {
     /**
      * The group played as "key=value" lines: group, systems (every extended particle system in
      * the scene, nested ones included), live (their live particles), mostLive (the most seen by a
-     * report), drawCalls (of the effect in the last frame drawn, the dark backdrop's left out), finished and running (the group's emitters by
-     * name path; "(removed)" after one that left the tree), events (handler type:count).
+     * report), drawCalls (of the effect in the last frame drawn, the dark backdrop's left out),
+     * finished and running (the group's emitters by name path; "(removed)" after one that left the
+     * tree), events (handler type:count), ends ("yes" when every emitter counts its loops and
+     * removes itself, so the group ends), left ("yes" once the group left the scene), spawned
+     * (groups spawned by events and dying particles since the group began to play) and
+     * spawnedAlive (spawned groups that still exist).
      */
     public static native String report();
 }

@@ -20,9 +20,12 @@ import java.util.Map;
  * again from the start, N goes on to the next group of the file (after the last, the first).
  * Headless it plays the group, or every group of the file in turn without {@code --group}, for
  * seven seconds each and writes frames at 0.5, 1, 2, 4 and 7 seconds as PNG files in the output
- * folder ({@code effect-<group>-<ms>.png}); the report gives, for each group, its systems, the live
- * particles and draw calls at each of those frames, the events its handlers got, and which
- * emitters had finished.
+ * folder ({@code effect-<group>-<ms>.png}); a group that ends (its emitters count their loops and
+ * remove themselves) then plays on, undrawn, until it and every group it spawned left the scene,
+ * for at most a minute. The report gives, for each group, its systems, the live particles and
+ * draw calls at each of those frames (the systems as at the first one), the events its handlers
+ * got, which emitters had finished, and when the group left the scene with every group it spawned
+ * (or that it loops on).
  */
 public final class EffectMode implements Mode {
     /** GLFW key codes. */
@@ -32,6 +35,8 @@ public final class EffectMode implements Mode {
      * for the samples' counted loops (the burst's three of 1.5 s) to finish.
      */
     static final int[] SHOT_FRAMES = {30, 60, 120, 240, 420};
+    /** How long a group that ends may take to leave the scene, in frames, and the step of the wait. */
+    static final int END_FRAMES = 3600, END_STEP = 30;
 
     private boolean chosen;
     private String fileOption;
@@ -144,11 +149,13 @@ public final class EffectMode implements Mode {
             String group = groups.get(index);
             StringBuilder shots = new StringBuilder();
             Map<String, String> r = Map.of();
+            String systems = null;  // at the first screen: a group that ends has none left
             int stepped = 0;
             for (int frame : SHOT_FRAMES) {
                 run.step(frame - stepped);
                 stepped = frame;
                 r = Launcher.parseState(DesktopEffect.report());
+                if (systems == null) systems = r.get("systems");
                 if (shots.length() > 0) shots.append("; ");
                 shots.append(String.format(Locale.ROOT, "%.1f s: %s live, %s draw calls", frame / 60.0, r.get("live"),
                         r.get("drawCalls")));
@@ -161,12 +168,32 @@ public final class EffectMode implements Mode {
                     }
                 }
             }
+            String ending = "loops on";
+            if ("yes".equals(r.get("ends"))) {
+                while (!gone(r) && stepped < END_FRAMES) {
+                    run.stepUndrawn(END_STEP);
+                    stepped += END_STEP;
+                    r = Launcher.parseState(DesktopEffect.report());
+                }
+                ending = String.format(Locale.ROOT, gone(r) ? "left the scene after %.1f s" : "still in the scene after %.1f s",
+                        stepped / 60.0);
+                String spawned = r.getOrDefault("spawned", "0");
+                if (!"0".equals(spawned)) {
+                    ending += gone(r) ? ", as did the " + spawned + " groups it spawned"
+                                      : ", " + r.get("spawnedAlive") + " of the " + spawned + " groups it spawned still there";
+                }
+            }
             String finished = r.getOrDefault("finished", "");
             String events = r.getOrDefault("events", "");
-            lines.put("group " + group, String.format(Locale.ROOT, "%s systems; %s; events %s; finished %s", r.get("systems"),
-                    shots, events.isEmpty() ? "none" : events, finished.isEmpty() ? "none" : finished));
+            lines.put("group " + group, String.format(Locale.ROOT, "%s systems; %s; events %s; finished %s; %s", systems,
+                    shots, events.isEmpty() ? "none" : events, finished.isEmpty() ? "none" : finished, ending));
         }
         if (folder != null) lines.put("images", images + " PNG files in " + folder);
+    }
+
+    /** The group played and every group it spawned have left the scene. */
+    private static boolean gone(Map<String, String> r) {
+        return "yes".equals(r.get("left")) && "0".equals(r.get("spawnedAlive"));
     }
 
     @Override

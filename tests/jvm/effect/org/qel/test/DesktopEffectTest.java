@@ -67,11 +67,30 @@ public final class DesktopEffectTest {
             // Counted loops finish; the burst's emitter then leaves its group.
             Check.isTrue(lines.get("group burst").contains("finished burst\\pop\\stars (removed)"), lines.get("group burst"));
             Check.isTrue(lines.get("group knobs").contains("finished none"), lines.get("group knobs"));
-            // The events group's emitter fires its sound (type 0) every loop and its spawn (type 1)
-            // events; the event type 7 has no handler.
+            // The events group's emitter fires its sound (type 0) in each of its two loops and its
+            // spawn (type 1) events; the event type 7 has no handler.
             String events = lines.get("group events");
-            Check.isTrue(events.contains("events 0:4,1:"), "events reach the handlers: " + events);
+            Check.isTrue(events.contains("events 0:2,1:"), "events reach the handlers: " + events);
+            // The groups whose emitters end play to their end and leave the scene, with every group
+            // they spawned; the nested comet leaves once its last trail has faded.
+            for (String ending : new String[] {"burst", "comet", "events"}) {
+                Check.isTrue(lines.get("group " + ending).contains("left the scene after"), lines.get("group " + ending));
+            }
+            Check.isTrue(lines.get("group comet").startsWith("85 systems"), "heads, tails and sparks: " + lines.get("group comet"));
+            Check.isTrue(lines.get("group fountain").endsWith("loops on"), lines.get("group fountain"));
             Check.isTrue(lines.get("images").startsWith(GROUPS.length * 5 + " PNG files"), lines.get("images"));
+        });
+
+        Check.run("--group plays the nested and the event group to their end", () -> {
+            for (String group : new String[] {"comet", "events"}) {
+                Launcher.Report r = play(library, assets, writable, "--effect", "samples.effect", "--group", group);
+                Check.isTrue(r.ok(), "run finished: " + r);
+                String line = r.played.lines().get("group " + group);
+                Check.isTrue(line.contains("finished") && line.contains("(removed)") && line.contains("left the scene after"), line);
+                // The events group's spawned and death groups all left with it; the comet spawns none.
+                Check.isTrue(line.matches(".*left the scene after [0-9.]+ s, as did the [1-9][0-9]* groups it spawned")
+                        == group.equals("events"), line);
+            }
         });
 
         Check.run("--group plays one group; an unknown one or a missing file fails", () -> {
