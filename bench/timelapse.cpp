@@ -98,7 +98,6 @@ void BM_TimelapseFrame(benchmark::State& state) {
     TileVideoState* video = e.scene->videoState;
     if (!video) return state.SkipWithError("no video");
     const int records = int(e.scene->history.size());
-    const int capacity = video->canvas->triangleCapacity;
     size_t frames = 0, allocated = 0;
     for (auto _ : state) {
         if (video->nextRecord >= records) {
@@ -113,7 +112,6 @@ void BM_TimelapseFrame(benchmark::State& state) {
     }
     state.counters["records_per_frame"] = video->recordsPerFrame;
     state.counters["allocs_per_frame"] = double(allocated) / double(frames ? frames : 1);
-    state.counters["canvas_growths"] = video->canvas->triangleCapacity != capacity ? 1 : 0;
     while (!e.pull()) {
     }
 }

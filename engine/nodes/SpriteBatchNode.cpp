@@ -158,6 +158,7 @@ void SpriteBatchNode::setGLProgram(GLProgram* program) {
 }
 
 void SpriteBatchNode::forgetGLObjects() {
+    drawList_.forgetGLObjects();
     buffer_ = 0;
     bufferCapacity_ = 0;
     allDirty_ = true;
@@ -240,7 +241,17 @@ void SpriteBatchNode::uploadRange(uint32_t first, uint32_t count) {
         for (uint32_t i = 0; i < piece; ++i) {
             BatchSprite& sprite = sprites_[first + i];
             sprite.flags_ = uint8_t(sprite.flags_ & ~BatchSprite::kDirty);
-            writeQuad(sprite, &scratch_[size_t(i) * 4]);
+            Vertex* quad = &scratch_[size_t(i) * 4];
+            writeQuad(sprite, quad);
+            const bool drawn = (sprite.flags_ & (BatchSprite::kVisible | BatchSprite::kRemoved)) == BatchSprite::kVisible;
+            float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
+            for (int k = 1; k < 4; ++k) {
+                minX = std::min(minX, quad[k].x);
+                maxX = std::max(maxX, quad[k].x);
+                minY = std::min(minY, quad[k].y);
+                maxY = std::max(maxY, quad[k].y);
+            }
+            drawList_.noteQuad(first + i, drawn, minX, minY, maxX, maxY);
         }
         gl::arrayBufferSubData(size_t(first) * sizeof(Vertex) * 4, size_t(piece) * sizeof(Vertex) * 4, scratch_.data());
         lastUploadedQuads_ += piece;
@@ -253,10 +264,12 @@ void SpriteBatchNode::updateBuffer() {
     lastUploadedQuads_ = 0;
     if (!ensureBuffer()) return;
     if (allDirty_) {
+        drawList_.reset(uint32_t(sprites_.size()));
         uploadRange(0, uint32_t(sprites_.size()));
         allDirty_ = false;
         dirty_.clear();
     } else if (!dirty_.empty()) {
+        drawList_.resize(uint32_t(sprites_.size()));
         std::sort(dirty_.begin(), dirty_.end());
         uint32_t start = dirty_[0], end = dirty_[0] + 1;
         for (size_t i = 1; i < dirty_.size(); ++i) {
@@ -280,7 +293,10 @@ void SpriteBatchNode::updateBuffer() {
 void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || !programState_) return;
     updateBuffer();
-    if (buffer_ == 0 || sprites_.empty()) return;
+    // Nothing can show: hidden or removed sprites only, or a fully faded batch on the standard
+    // program (whose output the tint scales to nothing; another program may draw regardless).
+    if (buffer_ == 0 || drawList_.drawnQuads() == 0) return;
+    if (isCascadeOpacityEnabled() && getDisplayedOpacity() == 0 && drawsWithStandardProgram()) return;
     BufferQuadsCommand command;
     command.state = DrawState{texture_.get(), programState_.get(), blend_};
     command.vertexBuffer = buffer_;
@@ -292,7 +308,13 @@ void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t) 
     float a = isCascadeOpacityEnabled() ? getDisplayedOpacity() / 255.0f : 1.0f;
     float k = bufferPremultiplied_ ? a : 1.0f;
     command.tint = Color4F(c.r / 255.0f * k, c.g / 255.0f * k, c.b / 255.0f * k, a);
+    command.selector = &drawList_;
     renderer->addBufferQuads(command);
+}
+
+bool SpriteBatchNode::drawsWithStandardProgram() const {
+    static const std::string name = ProgramName::PositionTextureColor;
+    return programState_ && programState_->getProgram() == GLProgramCache::getInstance()->getProgram(name);
 }
 
 }  // namespace engine

@@ -8,7 +8,8 @@
 // indices come from one index buffer the renderer shares between all batches. Setting a
 // property marks the sprite dirty; the next draw rewrites and uploads the quads of dirty sprites
 // only (nearby ones in one range), or the whole buffer when a quarter or more changed. A frame in
-// which nothing changed only queues the draw command.
+// which nothing changed only queues the draw command. Only the quads that can show reach GL:
+// hidden and removed sprites, and sprites outside the view, cost the GL nothing (BatchDrawList).
 //
 //   SpriteBatchNode* layer = SpriteBatchNode::create("tile_normal.png", rows * columns);
 //   BatchSprite* tile = layer->addSprite();
@@ -28,6 +29,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Node.h"
+#include "engine/nodes/BatchDrawList.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture2D.h"
@@ -140,6 +142,9 @@ public:
     void updateBuffer();
     // Quads written into the buffer by the last update (0 when nothing changed).
     size_t lastUploadedQuads() const { return lastUploadedQuads_; }
+    // Which quads reach GL (see BatchDrawList): the quads that can show, those the last draw
+    // drew, the index bytes it uploaded.
+    const BatchDrawList& drawList() const { return drawList_; }
     // Bytes of the vertex buffer (GL memory held by this batch).
     size_t vertexBufferBytes() const { return size_t(bufferCapacity_) * sizeof(Vertex) * 4; }
     // GL name of the vertex buffer, 0 until the first update with a context.
@@ -162,6 +167,7 @@ private:
     bool ensureBuffer();
     void writeQuad(const BatchSprite& sprite, Vertex* out) const;
     void uploadRange(uint32_t first, uint32_t count);
+    bool drawsWithStandardProgram() const;
 
     RefPtr<Texture2D> texture_;
     RefPtr<GLProgramState> programState_;
@@ -182,6 +188,7 @@ private:
     bool bufferPremultiplied_ = true;
     size_t lastUploadedQuads_ = 0;
     std::vector<Vertex> scratch_;
+    BatchDrawList drawList_;
 };
 
 inline void BatchSprite::changed() {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "support/GLTestSupport.h"
@@ -88,7 +89,7 @@ TEST_F(SpriteBatchNodeTest, DrawsEverySpriteInOneCallWithItsOwnProperties) {
     EXPECT_COLOR(readPixel(4, 28), 0, 255, 0, 255);
     EXPECT_COLOR(readPixel(4, 20), 0, 0, 0, 255);
     EXPECT_EQ(renderer.lastFrameStats().drawCalls, 1u);
-    EXPECT_EQ(renderer.lastFrameStats().vertices, batch->getSlotCount() * 4);
+    EXPECT_EQ(renderer.lastFrameStats().vertices, (batch->getSlotCount() - 1) * 4);  // not the hidden one
     Rect box = turned->getBoundingBox();
     EXPECT_NEAR(box.minX(), 44, 1e-4);
     EXPECT_NEAR(box.minY(), 32, 1e-4);
@@ -228,3 +229,61 @@ TEST(NodesWithoutContext, BuildAndVisitWithoutGLThenDrawOnceItIsThere) {
 }
 
 }  // namespace
+
+// A 128 x 128 grid of one-unit sprites (16 slot pages), some hidden, drawn at twice its size and
+// moved about, so that most of it lies off the 64 x 64 surface. What is drawn is what can show:
+// every pixel matches the sprite under it, and only the sprites near the view reach GL.
+TEST_F(SpriteBatchNodeTest, DrawsOnlyTheSpritesThatCanShowAndLieInView) {
+    constexpr int kSide = 128;
+    auto colourOf = [](int x, int y) { return Color3B(uint8_t(x * 2), uint8_t(y * 2), uint8_t(255 - x - y / 2)); };
+    std::vector<BatchSprite*> sprites;
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            BatchSprite* s = batch->addSprite(Rect(3, 0, 1, 1));  // the white texel
+            s->setPosition(Vec2(x + 0.5f, y + 0.5f));
+            s->setColor(colourOf(x, y));
+            s->setVisible((x * 7 + y * 3) % 11 != 0);
+            sprites.push_back(s);
+        }
+    batch->setScale(2);
+    auto expectPixels = [&](const char* when) {
+        drawFrame();
+        const Vec2 at = batch->getPosition();
+        int wrong = 0;
+        for (int py = 0; py < kHeight; ++py)
+            for (int px = 0; px < kWidth; ++px) {
+                const int x = int(std::floor((px + 0.5f - at.x) / 2)), y = int(std::floor((py + 0.5f - at.y) / 2));
+                Color4B want(0, 0, 0, 255);
+                if (x >= 0 && y >= 0 && x < kSide && y < kSide && sprites[size_t(y * kSide + x)]->isVisible())
+                    want = Color4B(colourOf(x, y), 255);
+                if (!(readPixel(px, py) == want)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << when;
+    };
+    const auto selected = [&] { return batch->drawList().lastSelectedQuads(); };
+
+    batch->setPosition(Vec2(-40, -30));
+    expectPixels("first frame");
+    // The 32 x 32 sprites in view, in the slot groups (64 slots: half a row) that reach them.
+    EXPECT_GT(selected(), 32u * 32 * 9 / 10);
+    EXPECT_LT(selected(), 32u * 2 * 64);
+    drawFrame();
+    EXPECT_EQ(batch->drawList().lastUploadedIndexBytes(), 0u);
+
+    batch->setPosition(Vec2(-150, -170));
+    expectPixels("moved");
+    batch->setPosition(Vec2(40, 20));  // the grid's corner in view
+    expectPixels("its corner");
+
+    // Sprites that start or stop showing rewrite their page's indices alone.
+    sprites[size_t(5 * kSide + 5)]->setVisible(true);
+    sprites[size_t(6 * kSide + 6)]->setVisible(false);
+    sprites[size_t(7 * kSide + 8)]->setVisible(false);
+    expectPixels("changed");
+    EXPECT_LE(batch->drawList().lastUploadedIndexBytes(), size_t(BatchDrawList::kPageSlots) * 12);
+
+    // All hidden: nothing reaches GL.
+    for (BatchSprite* s : sprites) s->setVisible(false);
+    drawFrame();
+    EXPECT_EQ(renderer.lastFrameStats().drawCalls, 0u);
+}

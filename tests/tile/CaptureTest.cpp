@@ -123,8 +123,8 @@ TEST_F(CaptureTest, LeavesThePictureOnScreenAsItWas) {
     const GameMainScene::TileData& open = *scene->tileAt(kOffset, kOffset + 1);
     const GameMainScene::TileData& wrong = *scene->tileAt(kOffset + 2, kOffset);
     const GameMainScene::TileData& done = *scene->tileAt(kOffset, kOffset);
-    EXPECT_FALSE(open.colouredSprite->isVisible());
-    EXPECT_TRUE(wrong.colouredSprite->isVisible());
+    EXPECT_FALSE(isShown(open.colouredSprite));
+    EXPECT_TRUE(isShown(wrong.colouredSprite));
     EXPECT_EQ(wrong.colouredSprite->getColor(), Color3B(255, 0, 0));
     EXPECT_EQ(wrong.colouredSprite->getOpacity(), 40);
     EXPECT_EQ(done.colouredSprite->getColor(), Color3B(255, 0, 0));
@@ -276,5 +276,5 @@ TEST_F(CaptureTest, TheShareEntryLocksInputAndReplaysWhereNoShareScreenExistsYet
     EXPECT_EQ(filled, 0);  // no "share" form among the assets: nothing popped up or filled
     step(30);
     EXPECT_FALSE(scene->replaying);
-    EXPECT_TRUE(scene->tileAt(kOffset, kOffset)->colouredSprite->isVisible());
+    EXPECT_TRUE(isShown(scene->tileAt(kOffset, kOffset)->colouredSprite));
 }

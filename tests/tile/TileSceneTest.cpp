@@ -69,14 +69,15 @@ TEST_F(TileScene, ThreeByFourExampleGivesA13By13GridCroppedAtMinusFive) {
             ++places;
             // Row 0 is at the top: x = column x 128 + 64, y = (13 - 1 - row) x 128 + 64.
             const engine::Vec2 at(c * 128.0f + 64, (12 - r) * 128.0f + 64);
-            for (engine::BatchSprite* sprite : {tile->baseSprite, tile->highlightSprite, tile->colouredSprite, tile->numberSprite}) {
+            for (engine::BatchSprite* sprite : {tile->baseSprite, tile->numberSprite}) {
                 ASSERT_NE(sprite, nullptr);
                 EXPECT_EQ(sprite->getPosition(), at);
             }
             EXPECT_EQ(tile->baseSprite->getScaleX(), 2.0f);
             EXPECT_TRUE(tile->baseSprite->isVisible());
-            EXPECT_FALSE(tile->highlightSprite->isVisible());
-            EXPECT_FALSE(tile->colouredSprite->isVisible());
+            // Nothing highlighted or coloured yet: those layers hold no sprite of the tile.
+            EXPECT_EQ(tile->highlightSprite, nullptr);
+            EXPECT_EQ(tile->colouredSprite, nullptr);
             EXPECT_TRUE(tile->numberSprite->isFlippedY());
         }
     }
@@ -197,32 +198,68 @@ TEST_F(TileScene, NumbersBeyondTheAtlasHaveNoNumberSprite) {
     EXPECT_EQ(scene->colouredCount, 1);
 }
 
-TEST_F(TileScene, TheWholeGridCostsFourDrawCallsAndAnUnchangedFrameUploadsNothing) {
+TEST_F(TileScene, OnlyWhatCanShowReachesGLAndAnUnchangedFrameUploadsNothing) {
     GameMainScene* scene = openScene(std::string(TEST_ASSETS_DIR) + "pictures/sample.txt");
     ASSERT_TRUE(scene->hasGrid());
     ASSERT_GT(scene->tileCount, 100);
     hideHudAroundPicture(scene);
-    scene->numberLayer->setVisible(true);
-    scene->numberLayer->setOpacity(255);
-    step();
+    scene->setTileMapPosition(0, 0, true);  // where restoring the progress puts it: in view
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
-    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 4u);
-
-    auto layers = {scene->baseLayer.get(), scene->numberLayer.get(), scene->highlightLayer.get(), scene->colouredLayer.get()};
-    step();
-    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 4u);
-    for (engine::SpriteBatchNode* layer : layers) EXPECT_EQ(layer->lastUploadedQuads(), 0u);
-
-    // One colouring step rewrites a few quads, not the layer.
+    const auto shown = [](engine::SpriteBatchNode* layer) { return layer->drawList().lastSelectedQuads(); };
     int colour = 1;
     while (scene->placesByColour[size_t(colour)].empty()) ++colour;
+    const int colourTiles = int(scene->placesByColour[size_t(colour)].size());
+
+    // At the fit scale: every grey tile in one draw call; the numbers faded out, nothing
+    // coloured: neither layer reaches GL. The highlight holds the selected colour's tiles alone.
+    scene->setClickColor(colour);
+    step();
+    EXPECT_EQ(shown(scene->baseLayer.get()), uint32_t(scene->tileCount));
+    EXPECT_EQ(int(scene->highlightLayer->getSpriteCount()), colourTiles);
+    EXPECT_EQ(shown(scene->highlightLayer.get()), uint32_t(colourTiles));
+    EXPECT_EQ(scene->colouredLayer->getSpriteCount(), 0u);
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 2u);
+    EXPECT_EQ(renderer->lastFrameStats().vertices, uint64_t(scene->tileCount + colourTiles) * 4);
+    scene->numberLayer->setVisible(true);  // shown but at opacity 0: still nothing to draw
+    step();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 2u);
+
+    // Numbers shown: three layers; an unchanged frame uploads neither vertices nor indices.
+    scene->numberLayer->setOpacity(255);
+    step();
+    auto layers = {scene->baseLayer.get(), scene->numberLayer.get(), scene->highlightLayer.get(), scene->colouredLayer.get()};
+    step();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3u);
+    for (engine::SpriteBatchNode* layer : layers) {
+        EXPECT_EQ(layer->lastUploadedQuads(), 0u);
+        EXPECT_EQ(layer->drawList().lastUploadedIndexBytes(), 0u);
+    }
+
+    // One colouring step rewrites a few quads and at most one index page a layer, not the layer.
     const int place = scene->placesByColour[size_t(colour)][0];
-    scene->selectedColour = colour;
-    scene->selectedTint = scene->palette[size_t(colour)];
     ASSERT_TRUE(scene->clickTile(worldOf(scene, place / scene->gridColumns(), place % scene->gridColumns())));
     step();
-    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 4u);
-    for (engine::SpriteBatchNode* layer : layers) EXPECT_LE(layer->lastUploadedQuads(), 17u);
+    for (engine::SpriteBatchNode* layer : layers) {
+        EXPECT_LE(layer->lastUploadedQuads(), 17u);
+        EXPECT_LE(layer->drawList().lastUploadedIndexBytes(), engine::BatchDrawList::kPageSlots * 12u);
+    }
+    EXPECT_EQ(shown(scene->baseLayer.get()), uint32_t(scene->tileCount - 1));
+    EXPECT_EQ(shown(scene->numberLayer.get()), uint32_t(scene->tileCount - 1));
+    EXPECT_EQ(shown(scene->highlightLayer.get()), uint32_t(colourTiles - 1));
+    EXPECT_EQ(shown(scene->colouredLayer.get()), 1u);
+    // A page of slots (1024) with a hidden sprite draws through its own indices: the 1600 grey
+    // tiles and numbers are two pages each.
+    EXPECT_LE(renderer->lastFrameStats().drawCalls, 6u);
+
+    // Zoomed in until the grid is eight screens wide and high: the tiles out of view stay out of
+    // GL, those in view are drawn: the middle 6 x 6 places, in the few 8 x 8 blocks around them.
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const float zoom = 8 * std::max(visible.width, visible.height) / scene->mapSize.width;
+    scene->baseLayer->setScale(zoom);
+    scene->scaleTileNodes_(zoom);
+    step();
+    EXPECT_LE(shown(scene->baseLayer.get()), 9u * 64);
+    EXPECT_GE(shown(scene->baseLayer.get()), 36u);
 }
 
 TEST_F(TileScene, ColouredTilesMixTheirColourWithThePaperTexture) {

@@ -1,0 +1,218 @@
+#include "engine/direct/CellGrid.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/direct/GLObjects.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLProgramCache.h"
+#include "engine/render/GLStateCache.h"
+#include "engine/render/GLSupport.h"
+#include "engine/render/RenderTypes.h"
+
+namespace engine {
+namespace direct {
+namespace {
+
+const char* kCellGridProgram = "direct.cell-grid";
+const char* kFilteredCopyProgram = "direct.filtered-copy";
+
+const char* kCellGridVertex = R"(
+attribute vec4 a_position;
+uniform mat4 u_MVPMatrix;
+varying highp vec2 v_cell;
+void main() {
+    gl_Position = u_MVPMatrix * a_position;
+    v_cell = a_position.xy;
+}
+)";
+
+// The cell under the pixel, then the pattern at the pixel's place in it. Cell coordinates reach
+// the grid's side, more than medium precision holds.
+const char* kCellGridFragment = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+varying highp vec2 v_cell;
+uniform highp vec2 u_cellCount;
+#else
+varying mediump vec2 v_cell;
+uniform mediump vec2 u_cellCount;
+#endif
+uniform sampler2D u_texture;
+uniform sampler2D u_pattern;
+uniform float u_alpha;
+uniform float u_patternAlpha;
+void main() {
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+    highp vec2 place = floor(v_cell);
+#else
+    mediump vec2 place = floor(v_cell);
+#endif
+    vec4 colour = texture2D(u_texture, (place + 0.5) / u_cellCount);
+    if (colour.a == 0.0) {
+        gl_FragColor = vec4(0.0);
+        return;
+    }
+    vec4 texel = texture2D(u_pattern, v_cell - place);
+    gl_FragColor = mix(colour, vec4(1.0), texel.r) * mix(1.0, texel.a, u_patternAlpha) * u_alpha;
+}
+)";
+
+const char* kFilteredCopyVertex = R"(
+attribute vec4 a_position;
+attribute vec2 a_texCoord;
+varying vec2 v_texCoord;
+void main() {
+    gl_Position = a_position;
+    v_texCoord = a_texCoord;
+}
+)";
+
+// Drawn at one texel a pixel, the level chosen is 0; the bias picks the levels of the scale the
+// copy stands for.
+const char* kFilteredCopyFragment = R"(
+varying vec2 v_texCoord;
+uniform sampler2D u_texture;
+uniform float u_bias;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord, u_bias);
+}
+)";
+
+GLProgram* programNamed(const char* name, const char* vertex, const char* fragment) {
+    GLProgramCache* cache = GLProgramCache::getInstance();
+    GLProgram* program = cache->getProgram(name);
+    if (!program) {
+        program = GLProgram::createWithSources(vertex, fragment);
+        cache->addProgram(program, name);
+    }
+    return program->ensureLinked() ? program : nullptr;
+}
+
+// Client-side vertex arrays are read only with the default vertex array object and no array
+// buffer bound.
+void useClientArrays(uint32_t attribs) {
+    GLStateCache& cache = GLStateCache::instance();
+    cache.bindVertexArray(0);
+    cache.bindArrayBuffer(0);
+    cache.setEnabledVertexAttribs(attribs);
+}
+
+}  // namespace
+
+// ---- CellGrid -------------------------------------------------------------------------------------
+
+CellGrid::CellGrid(int columns, int rows) {
+    if (columns <= 0 || rows <= 0 || !gl::hasCurrentContext()) return;
+    const int maxSize = gl::maxTextureSize();
+    if (columns > maxSize || rows > maxSize) return;
+    if (!programNamed(kCellGridProgram, kCellGridVertex, kCellGridFragment)) return;
+    columns_ = columns;
+    rows_ = rows;
+    cells_.assign(size_t(columns) * size_t(rows), Color4B(0, 0, 0, 0));
+    texture_ = detail::createTexture(columns, rows, false, detail::Pixels::RGBA, cells_.data());
+    const uint8_t black[4] = {0, 0, 0, 255};
+    blackPattern_ = detail::createTexture(1, 1, false, detail::Pixels::RGBA, black);
+}
+
+CellGrid::~CellGrid() {
+    if (!gl::hasCurrentContext()) return;
+    detail::deleteTexture(texture_);
+    detail::deleteTexture(blackPattern_);
+}
+
+void CellGrid::setCell(int column, int row, Color4B colour) {
+    if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return;
+    cells_[size_t(row) * size_t(columns_) + size_t(column)] = colour;
+    if (dirtyFirst_ >= dirtyEnd_) {
+        dirtyFirst_ = row;
+        dirtyEnd_ = row + 1;
+    } else {
+        dirtyFirst_ = std::min(dirtyFirst_, row);
+        dirtyEnd_ = std::max(dirtyEnd_, row + 1);
+    }
+}
+
+Color4B CellGrid::cell(int column, int row) const {
+    if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return Color4B(0, 0, 0, 0);
+    return cells_[size_t(row) * size_t(columns_) + size_t(column)];
+}
+
+void CellGrid::setCells(const std::vector<Color4B>& colours) {
+    if (colours.size() != cells_.size() || cells_.empty()) return;
+    cells_ = colours;
+    dirtyFirst_ = 0;
+    dirtyEnd_ = rows_;
+}
+
+void CellGrid::upload() {
+    uploadedBytes_ = 0;
+    if (dirtyFirst_ >= dirtyEnd_) return;
+    GLStateCache::instance().bindTexture(0, texture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    const size_t first = size_t(dirtyFirst_) * size_t(columns_);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyFirst_, columns_, dirtyEnd_ - dirtyFirst_, GL_RGBA, GL_UNSIGNED_BYTE,
+                    cells_.data() + first);
+    uploadedBytes_ = size_t(dirtyEnd_ - dirtyFirst_) * size_t(columns_) * sizeof(Color4B);
+    dirtyFirst_ = dirtyEnd_ = 0;
+}
+
+void CellGrid::draw(const Mat4& clipFromGrid, unsigned pattern, const CellGridLook& look) {
+    if (!valid() || !gl::hasCurrentContext()) return;
+    GLProgram* program = programNamed(kCellGridProgram, kCellGridVertex, kCellGridFragment);
+    if (!program) return;
+    upload();
+    GLStateCache& cache = GLStateCache::instance();
+    program->use(clipFromGrid, Color4F(1, 1, 1, 1));
+    glUniform2f(program->uniformLocation("u_cellCount"), float(columns_), float(rows_));
+    glUniform1i(program->uniformLocation("u_texture"), 0);
+    glUniform1i(program->uniformLocation("u_pattern"), 1);
+    glUniform1f(program->uniformLocation("u_alpha"), look.alpha);
+    glUniform1f(program->uniformLocation("u_patternAlpha"), look.patternAlphaMultiplies ? 1.0f : 0.0f);
+    cache.setBlendFunc(BlendFunc::premultiplied());
+    cache.bindTexture(0, texture_);
+    cache.bindTexture(1, pattern != 0 ? pattern : blackPattern_);
+    useClientArrays(1u << kAttribPosition);
+    const float w = float(columns_), h = float(rows_);
+    const float corners[8] = {0, 0, 0, h, w, 0, w, h};
+    glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, corners);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    cache.setEnabledVertexAttribs(0);
+    cache.bindTexture(1, 0);
+    cache.bindTexture(0, 0);
+    cache.useProgram(0);
+}
+
+// ---- FilteredTexture --------------------------------------------------------------------------------
+
+FilteredTexture::FilteredTexture(unsigned texture, int width, int height, float texelsPerPixel)
+    : frame_(FrameBufferDef{width, height, false, true, false, 0, "FilteredTexture"}) {
+    if (!frame_.valid() || texture == 0) return;
+    GLProgram* program = programNamed(kFilteredCopyProgram, kFilteredCopyVertex, kFilteredCopyFragment);
+    if (!program) return;
+    const float bias = texelsPerPixel > 1 && std::isfinite(texelsPerPixel) ? std::log2(texelsPerPixel) : 0.0f;
+    const FrameBufferBinding bound(frame_);
+    GLStateCache& cache = GLStateCache::instance();
+    program->use(Mat4(), Color4F(1, 1, 1, 1));
+    glUniform1i(program->uniformLocation("u_texture"), 0);
+    glUniform1f(program->uniformLocation("u_bias"), bias);
+    // The copy replaces the frame buffer's contents: no blending.
+    cache.setBlendFunc(BlendFunc::disabled());
+    cache.bindTexture(0, texture);
+    useClientArrays((1u << kAttribPosition) | (1u << kAttribTexCoord));
+    // Frame buffer rows are stored bottom first: v = 0 lands on the copy's first row, as in the
+    // original.
+    const float corners[8] = {-1, -1, -1, 1, 1, -1, 1, 1};
+    const float texCoords[8] = {0, 0, 0, 1, 1, 0, 1, 1};
+    glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, corners);
+    glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, 0, texCoords);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    cache.setEnabledVertexAttribs(0);
+    cache.bindTexture(0, 0);
+    cache.useProgram(0);
+    drawn_ = true;
+}
+
+}  // namespace direct
+}  // namespace engine
