@@ -368,6 +368,8 @@ bool GameMainScene::createLayers_() {
     for (engine::SpriteBatchNode* layer : {baseLayer.get(), highlightLayer.get(), colouredLayer.get()}) {
         layer->setContentSize(mapSize);
         layer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        // Tiles never overlap: a tile that starts or stops showing costs its layer a few bytes.
+        layer->setDrawInAnyOrder(true);
     }
     return true;
 }
@@ -409,6 +411,7 @@ void GameMainScene::createTileNode() {
     engine::Texture2D* atlas = numberAtlas ? numberAtlas.get() : baseLayer->getTexture();
     numberLayer = engine::SpriteBatchNode::createWithTexture(atlas, size_t(std::max(tileCount, 1)));
     numberLayer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    numberLayer->setDrawInAnyOrder(true);
     numberLayer->setContentSize(baseLayer->getContentSize());
     numberLayer->setScale(baseLayer->getScale());
     numberLayer->setPosition(baseLayer->getPosition());

@@ -10,8 +10,8 @@ namespace engine {
 namespace {
 
 constexpr uint32_t kGroupsPerPage = BatchDrawList::kPageSlots / BatchDrawList::kGroupSlots;
-constexpr size_t kSegmentIndices = size_t(BatchDrawList::kPageSlots) * 6;
-constexpr size_t kSegmentBytes = kSegmentIndices * sizeof(uint16_t);
+constexpr size_t kQuadIndexBytes = 6 * sizeof(uint16_t);
+constexpr size_t kSegmentBytes = size_t(BatchDrawList::kPageSlots) * kQuadIndexBytes;
 
 uint32_t ceilDiv(uint32_t a, uint32_t b) { return (a + b - 1) / b; }
 
@@ -33,12 +33,21 @@ void BatchDrawList::forgetGLObjects() {
     runsValid_ = false;
 }
 
+void BatchDrawList::setAnyOrder(bool anyOrder) {
+    if (anyOrder == anyOrder_) return;
+    anyOrder_ = anyOrder;
+    positions_.assign(anyOrder ? size_t(pages_.size()) * kPageSlots : 0, 0);
+    for (Page& page : pages_) page.dirty = true;
+}
+
 void BatchDrawList::reset(uint32_t slots) {
     slots_ = 0;
     drawnTotal_ = 0;
     drawnBits_.clear();
     groups_.clear();
     pages_.clear();
+    lists_.clear();
+    positions_.clear();
     resize(slots);
 }
 
@@ -49,9 +58,11 @@ void BatchDrawList::resize(uint32_t slots) {
     drawnBits_.resize(groups, 0);
     groups_.resize(groups);
     const uint32_t pages = ceilDiv(slots, kPageSlots);
-    // The last page may have been full with fewer slots: its new slots make it partial.
-    if (!pages_.empty()) pages_.back().dirty = true;
+    // A full page that gains slots is full no more until its new slots are known to draw.
+    if (!pages_.empty() && pages_.back().full) pages_.back().dirty = true;
     pages_.resize(pages);
+    lists_.resize(size_t(pages) * kPageSlots, 0);
+    if (anyOrder_) positions_.resize(size_t(pages) * kPageSlots, 0);
     runsValid_ = false;
 }
 
@@ -61,20 +72,21 @@ void BatchDrawList::noteQuad(uint32_t slot, bool drawn, float minX, float minY, 
     uint64_t& word = drawnBits_[g];
     const uint64_t bit = uint64_t(1) << (slot % kGroupSlots);
     Group& group = groups_[g];
+    Page& page = pages_[slot / kPageSlots];
     const bool was = (word & bit) != 0;
     if (drawn) {
         if (!was) {
             word |= bit;
             ++drawnTotal_;
-            pages_[slot / kPageSlots].dirty = true;
             if (group.drawn++ == 0) {
+                // Bounds start again; the group is tested against the view at the next selection.
                 group.minX = minX;
                 group.minY = minY;
                 group.maxX = maxX;
                 group.maxY = maxY;
                 retest_ = true;
-                return;
             }
+            if (group.inView) showInPage(page, slot);
         }
         // A quad that moved outside its group's bounds widens them.
         if (minX < group.minX || minY < group.minY || maxX > group.maxX || maxY > group.maxY) {
@@ -88,8 +100,41 @@ void BatchDrawList::noteQuad(uint32_t slot, bool drawn, float minX, float minY, 
         word &= ~bit;
         --drawnTotal_;
         --group.drawn;
-        pages_[slot / kPageSlots].dirty = true;
+        if (group.inView) hideInPage(page, slot);
     }
+}
+
+void BatchDrawList::showInPage(Page& page, uint32_t slot) {
+    if (!anyOrder_ || page.dirty || page.full) {
+        page.dirty = true;
+        return;
+    }
+    // Any order: the slot joins the end of its page's list.
+    const uint32_t first = (slot / kPageSlots) * kPageSlots;
+    const uint32_t at = page.shownQuads++;
+    lists_[first + at] = uint16_t(slot - first);
+    positions_[slot] = uint16_t(at);
+    page.uploadFirst = std::min(page.uploadFirst, at);
+    page.uploadEnd = std::max(page.uploadEnd, at + 1);
+    runsValid_ = false;
+}
+
+void BatchDrawList::hideInPage(Page& page, uint32_t slot) {
+    if (!anyOrder_ || page.dirty || page.full) {
+        page.dirty = true;
+        return;
+    }
+    // Any order: the page's last entry takes the slot's place.
+    const uint32_t first = (slot / kPageSlots) * kPageSlots;
+    const uint32_t at = positions_[slot], last = --page.shownQuads;
+    if (at != last) {
+        const uint16_t moved = lists_[first + last];
+        lists_[first + at] = moved;
+        positions_[first + moved] = uint16_t(at);
+        page.uploadFirst = std::min(page.uploadFirst, at);
+        page.uploadEnd = std::max(page.uploadEnd, at + 1);
+    }
+    runsValid_ = false;
 }
 
 BatchDrawList::ViewRect BatchDrawList::viewOf(const Mat4& clipFromQuads) {
@@ -143,56 +188,71 @@ bool BatchDrawList::ensureIndexBuffer() {
     GLStateCache::instance().bindElementBuffer(indexBuffer_);
     gl::elementBufferData(size_t(capacity) * kSegmentBytes, nullptr);
     indexBufferPages_ = capacity;
-    // The old contents are gone: every page with a segment of its own writes it again.
-    for (Page& page : pages_)
-        if (!page.full && page.shownQuads != 0) page.upload = true;
+    // The old contents are gone: every page with indices of its own writes them again.
+    for (Page& page : pages_) {
+        if (page.full || page.shownQuads == 0) continue;
+        page.uploadFirst = 0;
+        page.uploadEnd = page.shownQuads;
+    }
     return true;
 }
 
-void BatchDrawList::classifyPage(uint32_t p) {
+void BatchDrawList::rebuildPage(uint32_t p) {
     Page& page = pages_[p];
     page.dirty = false;
     const uint32_t first = p * kPageSlots, end = std::min(slots_, first + kPageSlots);
     uint32_t shown = 0;
     bool full = true;
-    for (uint32_t g = first / kGroupSlots, endGroup = ceilDiv(end, kGroupSlots); g < endGroup; ++g) {
+    const uint32_t firstGroup = first / kGroupSlots, endGroup = ceilDiv(end, kGroupSlots);
+    for (uint32_t g = firstGroup; g < endGroup; ++g) {
         const Group& group = groups_[g];
         if (!group.inView || group.drawn != groupEnd(g) - g * kGroupSlots) full = false;
         if (group.inView) shown += group.drawn;
     }
     page.shownQuads = shown;
     page.full = full;
-    page.ownIndices = full ? 0 : shown * 6;
-    page.upload = page.ownIndices != 0;
+    page.uploadFirst = page.uploadEnd = 0;
+    runsValid_ = false;
+    if (full || shown == 0) return;
+    // The drawn slots of the groups in view, in slot order.
+    uint16_t* list = &lists_[first];
+    uint32_t at = 0;
+    for (uint32_t g = firstGroup; g < endGroup; ++g) {
+        if (!groups_[g].inView) continue;
+        uint64_t word = drawnBits_[g];
+        const uint32_t groupFirst = g * kGroupSlots - first;
+        while (word != 0 && at < shown) {
+            const uint32_t bit = uint32_t(__builtin_ctzll(word));
+            word &= word - 1;
+            const uint32_t slot = groupFirst + bit;
+            if (anyOrder_) positions_[first + slot] = uint16_t(at);
+            list[at++] = uint16_t(slot);
+        }
+    }
+    page.uploadEnd = shown;
 }
 
 void BatchDrawList::uploadPage(uint32_t p) {
     Page& page = pages_[p];
-    page.upload = false;
-    const uint32_t first = p * kPageSlots, end = std::min(slots_, first + kPageSlots);
-    scratch_.resize(page.ownIndices);
+    const uint32_t from = page.uploadFirst, to = std::min(page.uploadEnd, page.shownQuads);
+    page.uploadFirst = kPageSlots;
+    page.uploadEnd = 0;
+    if (from >= to) return;
+    const uint16_t* list = &lists_[size_t(p) * kPageSlots];
+    scratch_.resize(size_t(to - from) * 6);
     uint16_t* out = scratch_.data();
-    uint16_t* const last = out + scratch_.size();
-    for (uint32_t g = first / kGroupSlots, endGroup = ceilDiv(end, kGroupSlots); g < endGroup; ++g) {
-        if (!groups_[g].inView) continue;
-        uint64_t word = drawnBits_[g];
-        const uint32_t groupFirst = g * kGroupSlots - first;
-        while (word != 0 && out < last) {
-            const uint32_t bit = uint32_t(__builtin_ctzll(word));
-            word &= word - 1;
-            const uint16_t v = uint16_t((groupFirst + bit) * 4);
-            out[0] = v;
-            out[1] = uint16_t(v + 1);
-            out[2] = uint16_t(v + 2);
-            out[3] = uint16_t(v + 3);
-            out[4] = uint16_t(v + 2);
-            out[5] = uint16_t(v + 1);
-            out += 6;
-        }
+    for (uint32_t i = from; i < to; ++i, out += 6) {
+        const uint16_t v = uint16_t(list[i] * 4);
+        out[0] = v;
+        out[1] = uint16_t(v + 1);
+        out[2] = uint16_t(v + 2);
+        out[3] = uint16_t(v + 3);
+        out[4] = uint16_t(v + 2);
+        out[5] = uint16_t(v + 1);
     }
     GLStateCache::instance().bindElementBuffer(indexBuffer_);
     const size_t bytes = scratch_.size() * sizeof(uint16_t);
-    gl::elementBufferSubData(size_t(p) * kSegmentBytes, bytes, scratch_.data());
+    gl::elementBufferSubData(size_t(p) * kSegmentBytes + size_t(from) * kQuadIndexBytes, bytes, scratch_.data());
     uploadedIndexBytes_ += bytes;
 }
 
@@ -213,21 +273,19 @@ const std::vector<QuadRun>& BatchDrawList::selectQuads(const Mat4& clipFromQuads
             }
         }
     }
-    bool changed = !runsValid_, needIndices = false;
+    bool needIndices = false;
     for (uint32_t p = 0; p < pages_.size(); ++p) {
-        if (pages_[p].dirty) {
-            classifyPage(p);
-            changed = true;
-        }
-        needIndices = needIndices || pages_[p].upload;
+        Page& page = pages_[p];
+        if (page.dirty) rebuildPage(p);
+        needIndices = needIndices || page.uploadFirst < page.uploadEnd;
     }
-    if (!changed) return runs_;
-    // Pages that cannot have their own indices (no buffer) draw nothing until they can.
-    const bool indices = needIndices && ensureIndexBuffer();
-    if (indices) {
+    // Pages without a place for their own indices (no buffer) draw nothing until they have one.
+    const bool indices = !needIndices || ensureIndexBuffer();
+    if (needIndices && indices) {
         for (uint32_t p = 0; p < pages_.size(); ++p)
-            if (pages_[p].upload) uploadPage(p);
+            if (pages_[p].uploadFirst < pages_[p].uploadEnd) uploadPage(p);
     }
+    if (runsValid_) return runs_;
 
     runs_.clear();
     selectedQuads_ = 0;
@@ -245,19 +303,18 @@ const std::vector<QuadRun>& BatchDrawList::selectQuads(const Mat4& clipFromQuads
                 runs_.push_back(run);
             }
             selectedQuads_ += page.shownQuads;
-        } else if (page.ownIndices != 0 && indices) {
+        } else if (page.shownQuads != 0 && indexBuffer_ != 0) {
             QuadRun run;
             run.firstQuad = first;
             run.quadCount = count;
             run.indexBuffer = indexBuffer_;
             run.indexByteOffset = uint32_t(size_t(p) * kSegmentBytes);
-            run.indexCount = page.ownIndices;
+            run.indexCount = page.shownQuads * 6;
             runs_.push_back(run);
             selectedQuads_ += page.shownQuads;
         }
     }
-    // Without an index buffer the selection is tried again at the next draw.
-    runsValid_ = !needIndices || indices;
+    runsValid_ = indices;
     return runs_;
 }
 

@@ -22,7 +22,8 @@
 //
 // Cost. A frame in which no quad changed its drawn state and the view stayed the same rebuilds
 // nothing: the last runs are drawn again. A slot that starts or stops drawing rewrites its page's
-// segment alone (at most kPageSlots quads of indices, 12 KB); a new view re-tests the groups and
+// segment alone (at most kPageSlots quads of indices, 12 KB), or, for a batch whose quads may be
+// drawn in any order (setAnyOrder), one or two quads' indices; a new view re-tests the groups and
 // rewrites the pages whose groups came into or went out of view.
 //
 // Sprites of a batch are worth adding in an order that keeps neighbours in neighbouring slots (a
@@ -46,6 +47,12 @@ public:
     ~BatchDrawList();
     BatchDrawList(const BatchDrawList&) = delete;
     BatchDrawList& operator=(const BatchDrawList&) = delete;
+
+    // The quads never overlap (a grid of tiles), so the order they are drawn in does not matter:
+    // a slot that starts or stops drawing then changes one or two entries of its page's indices
+    // (12 bytes each) instead of the page. Off by default: quads are drawn in slot order.
+    void setAnyOrder(bool anyOrder);
+    bool isAnyOrder() const { return anyOrder_; }
 
     // Every slot of `slots` not drawn: the batch is about to write every quad again.
     void reset(uint32_t slots);
@@ -74,11 +81,10 @@ private:
         bool inView = false;  // as of the last selection
     };
     struct Page {
-        uint32_t ownIndices = 0;  // indices in the page's segment (0 for a full page)
-        uint32_t shownQuads = 0;  // quads the page drew at the last selection
-        bool full = false;        // every slot drawn and in view: shared indices
-        bool dirty = true;        // to classify again at the next selection
-        bool upload = false;      // its own indices are to be written
+        uint32_t shownQuads = 0;          // drawn quads of its groups in view: its list's length
+        uint32_t uploadFirst = kPageSlots, uploadEnd = 0;  // list entries whose indices GL lacks
+        bool full = false;                // every slot drawn and in view: shared indices
+        bool dirty = true;                // to rebuild at the next selection
     };
     struct ViewRect {
         float minX = 0, minY = 0, maxX = 0, maxY = 0;
@@ -89,19 +95,26 @@ private:
     static ViewRect viewOf(const Mat4& clipFromQuads);
     bool inView(const Group& group) const;
     uint32_t groupEnd(uint32_t group) const;
-    // What a page shows now (full, own indices or nothing); then its own indices written.
-    void classifyPage(uint32_t page);
+    // A drawn slot of a group in view started or stopped drawing: its page's list follows at once
+    // in any order, else the page is rebuilt.
+    void showInPage(Page& page, uint32_t slot);
+    void hideInPage(Page& page, uint32_t slot);
+    // A page's list from its groups: empty, full (shared indices) or the drawn slots in order.
+    void rebuildPage(uint32_t page);
     void uploadPage(uint32_t page);
     bool ensureIndexBuffer();
 
     uint32_t slots_ = 0;
     uint32_t drawnTotal_ = 0;
+    bool anyOrder_ = false;
     std::vector<uint64_t> drawnBits_;  // one word per group
     std::vector<Group> groups_;
     std::vector<Page> pages_;
+    std::vector<uint16_t> lists_;      // kPageSlots a page: the slots it draws, from its first
+    std::vector<uint16_t> positions_;  // in any order: each slot's place in its page's list
     ViewRect view_;
     bool viewKnown_ = false;
-    bool retest_ = true;  // some group's count left 0 or its bounds grew: test groups again
+    bool retest_ = true;  // a group gained its first drawn quad or its bounds grew
     bool runsValid_ = false;
     std::vector<QuadRun> runs_;
     std::vector<uint16_t> scratch_;

@@ -138,6 +138,10 @@ public:
     void setGLProgramState(GLProgramState* state);
     void setGLProgram(GLProgram* program);
 
+    // The sprites never overlap (a grid of tiles): the order they are drawn in does not matter,
+    // and a sprite that starts or stops showing costs a few bytes of indices (BatchDrawList).
+    void setDrawInAnyOrder(bool anyOrder) { drawList_.setAnyOrder(anyOrder); }
+
     // Writes the quads of changed sprites into the vertex buffer (draw does this itself).
     void updateBuffer();
     // Quads written into the buffer by the last update (0 when nothing changed).
@@ -145,6 +149,7 @@ public:
     // Which quads reach GL (see BatchDrawList): the quads that can show, those the last draw
     // drew, the index bytes it uploaded.
     const BatchDrawList& drawList() const { return drawList_; }
+    BatchDrawList& drawList() { return drawList_; }
     // Bytes of the vertex buffer (GL memory held by this batch).
     size_t vertexBufferBytes() const { return size_t(bufferCapacity_) * sizeof(Vertex) * 4; }
     // GL name of the vertex buffer, 0 until the first update with a context.

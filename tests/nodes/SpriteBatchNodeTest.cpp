@@ -232,8 +232,13 @@ TEST(NodesWithoutContext, BuildAndVisitWithoutGLThenDrawOnceItIsThere) {
 
 // A 128 x 128 grid of one-unit sprites (16 slot pages), some hidden, drawn at twice its size and
 // moved about, so that most of it lies off the 64 x 64 surface. What is drawn is what can show:
-// every pixel matches the sprite under it, and only the sprites near the view reach GL.
-TEST_F(SpriteBatchNodeTest, DrawsOnlyTheSpritesThatCanShowAndLieInView) {
+// every pixel matches the sprite under it, and only the sprites near the view reach GL. Sprites
+// that start or stop showing rewrite their page's indices, or, drawn in any order, a quad's.
+class BatchCullingTest : public SpriteBatchNodeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BatchCullingTest, DrawsOnlyTheSpritesThatCanShowAndLieInView) {
+    const bool anyOrder = GetParam();
+    batch->setDrawInAnyOrder(anyOrder);
     constexpr int kSide = 128;
     auto colourOf = [](int x, int y) { return Color3B(uint8_t(x * 2), uint8_t(y * 2), uint8_t(255 - x - y / 2)); };
     std::vector<BatchSprite*> sprites;
@@ -275,15 +280,22 @@ TEST_F(SpriteBatchNodeTest, DrawsOnlyTheSpritesThatCanShowAndLieInView) {
     batch->setPosition(Vec2(40, 20));  // the grid's corner in view
     expectPixels("its corner");
 
-    // Sprites that start or stop showing rewrite their page's indices alone.
+    // Sprites that start or stop showing: their page's indices, or in any order a quad's each.
     sprites[size_t(5 * kSide + 5)]->setVisible(true);
+    expectPixels("one shown");
+    EXPECT_LE(batch->drawList().lastUploadedIndexBytes(), anyOrder ? 12u : size_t(BatchDrawList::kPageSlots) * 12);
     sprites[size_t(6 * kSide + 6)]->setVisible(false);
     sprites[size_t(7 * kSide + 8)]->setVisible(false);
-    expectPixels("changed");
-    EXPECT_LE(batch->drawList().lastUploadedIndexBytes(), size_t(BatchDrawList::kPageSlots) * 12);
+    expectPixels("two hidden");
+    EXPECT_LE(batch->drawList().lastUploadedIndexBytes(), anyOrder ? 24u : size_t(BatchDrawList::kPageSlots) * 12);
+    for (int x = 0; x < 20; ++x) sprites[size_t(3 * kSide + x)]->setVisible(x % 3 == 0);
+    expectPixels("a row changed");
 
     // All hidden: nothing reaches GL.
     for (BatchSprite* s : sprites) s->setVisible(false);
     drawFrame();
     EXPECT_EQ(renderer.lastFrameStats().drawCalls, 0u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Orders, BatchCullingTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "AnyOrder" : "SlotOrder"; });

@@ -235,18 +235,23 @@ TEST_F(TileScene, OnlyWhatCanShowReachesGLAndAnUnchangedFrameUploadsNothing) {
         EXPECT_EQ(layer->drawList().lastUploadedIndexBytes(), 0u);
     }
 
-    // One colouring step rewrites a few quads and at most one index page a layer, not the layer.
-    const int place = scene->placesByColour[size_t(colour)][0];
-    ASSERT_TRUE(scene->clickTile(worldOf(scene, place / scene->gridColumns(), place % scene->gridColumns())));
-    step();
-    for (engine::SpriteBatchNode* layer : layers) {
-        EXPECT_LE(layer->lastUploadedQuads(), 17u);
+    // A colouring step rewrites a few quads of each layer, not the layer. The first tile hidden
+    // in a page that showed whole gives that page indices of its own (a page of 1024 quads, 12 KB
+    // at most); later ones change a quad's indices or two.
+    const auto colourPlace = [&](int place) {
+        ASSERT_TRUE(scene->clickTile(worldOf(scene, place / scene->gridColumns(), place % scene->gridColumns())));
+        step();
+        for (engine::SpriteBatchNode* layer : layers) EXPECT_LE(layer->lastUploadedQuads(), 2u);
+    };
+    colourPlace(scene->placesByColour[size_t(colour)][0]);
+    for (engine::SpriteBatchNode* layer : layers)
         EXPECT_LE(layer->drawList().lastUploadedIndexBytes(), engine::BatchDrawList::kPageSlots * 12u);
-    }
-    EXPECT_EQ(shown(scene->baseLayer.get()), uint32_t(scene->tileCount - 1));
-    EXPECT_EQ(shown(scene->numberLayer.get()), uint32_t(scene->tileCount - 1));
-    EXPECT_EQ(shown(scene->highlightLayer.get()), uint32_t(colourTiles - 1));
-    EXPECT_EQ(shown(scene->colouredLayer.get()), 1u);
+    colourPlace(scene->placesByColour[size_t(colour)][1]);
+    for (engine::SpriteBatchNode* layer : layers) EXPECT_LE(layer->drawList().lastUploadedIndexBytes(), 24u);
+    EXPECT_EQ(shown(scene->baseLayer.get()), uint32_t(scene->tileCount - 2));
+    EXPECT_EQ(shown(scene->numberLayer.get()), uint32_t(scene->tileCount - 2));
+    EXPECT_EQ(shown(scene->highlightLayer.get()), uint32_t(colourTiles - 2));
+    EXPECT_EQ(shown(scene->colouredLayer.get()), 2u);
     // A page of slots (1024) with a hidden sprite draws through its own indices: the 1600 grey
     // tiles and numbers are two pages each.
     EXPECT_LE(renderer->lastFrameStats().drawCalls, 6u);
