@@ -365,11 +365,20 @@ bool GameMainScene::createLayers_() {
     if (paper) colouredLayer = engine::SpriteBatchNode::createWithTexture(paper, kLazyLayerStart);
     if (!baseLayer || !highlightLayer || !colouredLayer) return false;
     colouredLayer->setGLProgram(qel::TexManager::paperMixProgram());
+    engine::SpriteBatchNode::GridDef grid;
+    grid.columns = columns_;
+    grid.rows = rows_;
+    grid.pitch = kTilePitch;
+    grid.maxCellPixels = kGridCellPixels;
     for (engine::SpriteBatchNode* layer : {baseLayer.get(), highlightLayer.get(), colouredLayer.get()}) {
         layer->setContentSize(mapSize);
         layer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
         // Tiles never overlap: a tile that starts or stops showing costs its layer a few bytes.
         layer->setDrawInAnyOrder(true);
+        // Zoomed out until tiles are a few pixels, a layer is drawn as one grid of cells.
+        grid.mix = layer == colouredLayer.get() ? engine::direct::CellMix::MixToWhite : engine::direct::CellMix::Modulate;
+        grid.patternAlphaMultiplies = layer == colouredLayer.get();
+        layer->setGrid(grid);
     }
     return true;
 }

@@ -186,7 +186,9 @@ bool GameMainScene::captureOld(const std::string& path, CaptureDone done) {
     target->renderer()->addCustom([grid, paper, texelsPerPixel, clipFromGrid] {
         const engine::direct::FilteredTexture pattern(paper->name(), paper->pixelsWide(), paper->pixelsHigh(),
                                                       texelsPerPixel);
-        grid->draw(clipFromGrid, pattern.valid() ? pattern.texture() : paper->name(), {1.0f, true});
+        engine::direct::CellGridLook look;
+        look.patternAlphaMultiplies = true;  // as the paper-mix program of the coloured layer
+        grid->draw(clipFromGrid, pattern.valid() ? pattern.texture() : paper->name(), look);
     });
     target->end();
     return saveCapture(target, path, std::move(done));
@@ -351,7 +353,9 @@ bool GameMainScene::videoFrame() {
     const engine::Mat4 projection = frameProjection();
     if (video.nextRecord < records + kFadeFrames + 1) {
         const unsigned pattern = video.paper ? video.paper->textureId : 0;
-        video.picture->draw(projection * gridToFrame_(video.frame), pattern, {video.pictureAlpha, false});
+        engine::direct::CellGridLook look;
+        look.alpha = video.pictureAlpha;
+        video.picture->draw(projection * gridToFrame_(video.frame), pattern, look);
     }
     if (video.logo && video.logo->alpha > 0) video.logo->draw(projection);
     return false;

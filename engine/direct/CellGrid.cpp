@@ -43,6 +43,8 @@ uniform sampler2D u_texture;
 uniform sampler2D u_pattern;
 uniform float u_alpha;
 uniform float u_patternAlpha;
+uniform float u_modulate;
+uniform vec4 u_cellTint;
 void main() {
 #ifdef GL_FRAGMENT_PRECISION_HIGH
     highp vec2 place = floor(v_cell);
@@ -54,8 +56,10 @@ void main() {
         gl_FragColor = vec4(0.0);
         return;
     }
+    colour *= u_cellTint;
     vec4 texel = texture2D(u_pattern, v_cell - place);
-    gl_FragColor = mix(colour, vec4(1.0), texel.r) * mix(1.0, texel.a, u_patternAlpha) * u_alpha;
+    vec4 mixed = mix(colour, vec4(1.0), texel.r) * mix(1.0, texel.a, u_patternAlpha);
+    gl_FragColor = mix(mixed, colour * texel, u_modulate) * u_alpha;
 }
 )";
 
@@ -112,7 +116,7 @@ CellGrid::CellGrid(int columns, int rows) {
     rows_ = rows;
     cells_.assign(size_t(columns) * size_t(rows), Color4B(0, 0, 0, 0));
     texture_ = detail::createTexture(columns, rows, false, detail::Pixels::RGBA, cells_.data());
-    const uint8_t black[4] = {0, 0, 0, 255};
+    const uint8_t black[4] = {0, 0, 0, 255};  // a neutral pattern for MixToWhite
     blackPattern_ = detail::createTexture(1, 1, false, detail::Pixels::RGBA, black);
 }
 
@@ -170,6 +174,9 @@ void CellGrid::draw(const Mat4& clipFromGrid, unsigned pattern, const CellGridLo
     glUniform1i(program->uniformLocation("u_pattern"), 1);
     glUniform1f(program->uniformLocation("u_alpha"), look.alpha);
     glUniform1f(program->uniformLocation("u_patternAlpha"), look.patternAlphaMultiplies ? 1.0f : 0.0f);
+    glUniform1f(program->uniformLocation("u_modulate"), look.mix == CellMix::Modulate ? 1.0f : 0.0f);
+    glUniform4f(program->uniformLocation("u_cellTint"), look.cellTint.r, look.cellTint.g, look.cellTint.b,
+                look.cellTint.a);
     cache.setBlendFunc(BlendFunc::premultiplied());
     cache.bindTexture(0, texture_);
     cache.bindTexture(1, pattern != 0 ? pattern : blackPattern_);
@@ -186,12 +193,28 @@ void CellGrid::draw(const Mat4& clipFromGrid, unsigned pattern, const CellGridLo
 
 // ---- FilteredTexture --------------------------------------------------------------------------------
 
+namespace {
+
+// The copy holds this many texels per texel of the original (at most kFilteredCopyMaxSide a side):
+// read back with bilinear filtering, it then follows the blend of levels it was sampled from closely
+// also between the original's texels.
+constexpr int kFilteredCopyDensity = 4;
+constexpr int kFilteredCopyMaxSide = 512;
+
+int copySide(int side) { return std::max(1, std::min(side * kFilteredCopyDensity, std::max(side, kFilteredCopyMaxSide))); }
+
+}  // namespace
+
 FilteredTexture::FilteredTexture(unsigned texture, int width, int height, float texelsPerPixel)
-    : frame_(FrameBufferDef{width, height, false, true, false, 0, "FilteredTexture"}) {
-    if (!frame_.valid() || texture == 0) return;
+    : frame_(FrameBufferDef{copySide(width), copySide(height), false, true, false, 0, "FilteredTexture"}) {
+    if (!frame_.valid() || texture == 0 || width <= 0) return;
     GLProgram* program = programNamed(kFilteredCopyProgram, kFilteredCopyVertex, kFilteredCopyFragment);
     if (!program) return;
-    const float bias = texelsPerPixel > 1 && std::isfinite(texelsPerPixel) ? std::log2(texelsPerPixel) : 0.0f;
+    // Drawn at the copy's density the level chosen would be below 0 by log2(density); the bias
+    // brings it to the scale the copy stands for (at least level 0).
+    const float density = float(frame_.width()) / float(width);
+    const float level = texelsPerPixel > 0 && std::isfinite(texelsPerPixel) ? std::log2(texelsPerPixel) : 0.0f;
+    const float bias = std::max(0.0f, level) + std::log2(density);
     const FrameBufferBinding bound(frame_);
     GLStateCache& cache = GLStateCache::instance();
     program->use(Mat4(), Color4F(1, 1, 1, 1));

@@ -1,8 +1,7 @@
 #pragma once
 // A grid of square cells drawn as one quad: every cell one colour, showing a pattern texture once
-// and mixed with it the way the picture scenes' coloured tiles are (towards white by the pattern's
-// red channel). It looks like one pattern-textured square per cell (a Canvas rectangle, or a
-// sprite of the paper-mix program) but costs the pixels it covers, not the cells it holds: a
+// and mixed with it as a sprite or a Canvas rectangle would be (CellMix). It looks like one
+// pattern-textured square per cell but costs the pixels it covers, not the cells it holds: a
 // picture of a million tiles is one quad and one texel per cell.
 //
 //   engine::direct::CellGrid grid(columns, rows);          // needs the GL context
@@ -32,9 +31,17 @@
 namespace engine {
 namespace direct {
 
+// How a cell's colour c and the pattern's texel t make a pixel, after c is multiplied by cellTint:
+//   MixToWhite  mix(c, white, t.r), times t.a when patternAlphaMultiplies: a Canvas rectangle under
+//               its pattern, or a sprite of the picture scenes' paper-mix program
+//   Modulate    c x t: a sprite of the engine's standard texture-times-colour program
+// then the whole pixel times alpha.
+enum class CellMix { MixToWhite, Modulate };
 struct CellGridLook {
-    float alpha = 1;                   // the whole grid's opacity
-    bool patternAlphaMultiplies = false;  // times the pattern's alpha too (the paper-mix program)
+    float alpha = 1;                      // the whole grid's opacity
+    CellMix mix = CellMix::MixToWhite;
+    bool patternAlphaMultiplies = false;  // MixToWhite: times the pattern's alpha too
+    Color4F cellTint = Color4F(1, 1, 1, 1);  // premultiplied, like a batch's tint
 };
 
 class CellGrid {
@@ -60,6 +67,8 @@ public:
 
     // Bytes of cell data the last draw sent to GL.
     size_t lastUploadedBytes() const { return uploadedBytes_; }
+    // The context that held the texture is gone: forget its names without deleting them.
+    void forgetGLObjects() { texture_ = blackPattern_ = 0; }
 
 private:
     void upload();
@@ -73,9 +82,10 @@ private:
 };
 
 // A copy of a texture as it looks drawn at `texelsPerPixel` texels a pixel: the mipmap levels that
-// drawing would blend, fixed into one plain texture of the texture's size with no mipmaps of its
-// own (at one texel a pixel and below, the texture itself). A CellGrid shows a mipmapped pattern
-// at a fixed scale through it, so its cell edges look like its insides.
+// drawing would blend, fixed into one plain texture with no mipmaps of its own, four times as
+// dense as the original so that its bilinear reading follows the blend between texels too (at one
+// texel a pixel and below, the texture itself). A CellGrid shows a mipmapped pattern at a fixed
+// scale through it, so its cell edges look like its insides.
 class FilteredTexture {
 public:
     FilteredTexture(unsigned texture, int width, int height, float texelsPerPixel);
@@ -84,6 +94,7 @@ public:
 
     bool valid() const { return frame_.valid() && drawn_; }
     unsigned texture() const { return frame_.texture(); }
+    void forgetGLObjects() { frame_.forgetGLObjects(); }
 
 private:
     FrameBuffer frame_;

@@ -22,6 +22,7 @@
 // the "u_tint" uniform: fading a whole batch costs no per-sprite work.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Node.h"
+#include "engine/direct/CellGrid.h"
 #include "engine/nodes/BatchDrawList.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/RenderTypes.h"
@@ -142,6 +144,25 @@ public:
     // and a sprite that starts or stops showing costs a few bytes of indices (BatchDrawList).
     void setDrawInAnyOrder(bool anyOrder) { drawList_.setAnyOrder(anyOrder); }
 
+    // The sprites are the tiles of a grid: each shows its whole texture over exactly one cell,
+    // centred on it and as large as it, not turned or flipped, one sprite a cell at most. Zoomed
+    // out until a cell is at most maxCellPixels on the screen, the batch then draws as one quad
+    // through a texture of one texel a cell (engine::direct::CellGrid) instead of its quads: the
+    // same pixels for the cost of the pixels covered, whatever the number of tiles, and no vertex
+    // buffer is made while it draws so. `mix` tells how the batch's program mixes a sprite's
+    // colour with its texel (the engine's standard program: Modulate).
+    struct GridDef {
+        int columns = 0, rows = 0;
+        float pitch = 0;            // a cell's side in node units
+        Vec2 origin;                // the grid's bottom-left corner in node space
+        float maxCellPixels = 0;    // 0: always drawn as quads
+        direct::CellMix mix = direct::CellMix::Modulate;
+        bool patternAlphaMultiplies = false;
+    };
+    void setGrid(const GridDef& grid);
+    // Whether the last draw drew the batch as a grid.
+    bool wasDrawnAsGrid() const { return drawnAsGrid_; }
+
     // Writes the quads of changed sprites into the vertex buffer (draw does this itself).
     void updateBuffer();
     // Quads written into the buffer by the last update (0 when nothing changed).
@@ -173,6 +194,13 @@ private:
     void writeQuad(const BatchSprite& sprite, Vertex* out) const;
     void uploadRange(uint32_t first, uint32_t count);
     bool drawsWithStandardProgram() const;
+    // The changes since the last update reach the vertex buffer (made now when `quads`) and the
+    // grid's cells when they exist.
+    void applyChanges(bool quads);
+    bool drawsAsGrid(Renderer* renderer, const Mat4& transform);
+    void writeCell(const BatchSprite& sprite);
+    void fillCells();
+    void drawCells(const Mat4& clipFromNode, const Color4F& tint);
 
     RefPtr<Texture2D> texture_;
     RefPtr<GLProgramState> programState_;
@@ -194,6 +222,14 @@ private:
     size_t lastUploadedQuads_ = 0;
     std::vector<Vertex> scratch_;
     BatchDrawList drawList_;
+
+    GridDef grid_;
+    bool gridUsable_ = false;                 // a grid is set and GL can hold its cells
+    std::unique_ptr<direct::CellGrid> cells_;  // made at the first draw as a grid
+    std::unique_ptr<direct::FilteredTexture> filtered_;  // the mipmapped texture at the grid's scale
+    float filteredTexelsPerPixel_ = 0;
+    float cellPixels_ = 0;                    // a cell's size on screen at the last draw
+    bool drawnAsGrid_ = false;
 };
 
 inline void BatchSprite::changed() {

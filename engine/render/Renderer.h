@@ -139,6 +139,8 @@ public:
     // The frame's viewport in surface pixels, set by beginFrame; width 0 (the default) leaves the
     // GL viewport as it is.
     void setViewport(int x, int y, int width, int height);
+    // Its width in pixels (0 when none was given).
+    int viewportWidth() const { return viewport_[2]; }
 
     // Draw calls and vertices of the last frame (everything drawn since the frame before it).
     const RenderStats& lastFrameStats() const { return lastStats_; }

@@ -299,3 +299,84 @@ TEST_P(BatchCullingTest, DrawsOnlyTheSpritesThatCanShowAndLieInView) {
 
 INSTANTIATE_TEST_SUITE_P(Orders, BatchCullingTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "AnyOrder" : "SlotOrder"; });
+
+// Drawn as a grid of cells, a batch of tiles shows what its quads show: whole-texture tiles of a
+// 16 x 16 pattern, plain or mipmapped, some hidden, some faded, the batch tinted, at cells of a few pixels, of one and
+// of less than one, then after sprites change while drawn so.
+class BatchGridTest : public SpriteBatchNodeTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BatchGridTest, DrawnAsAGridItShowsWhatItsQuadsShow) {
+    const bool mipmapped = GetParam();
+    Texture2D* pattern = Texture2D::createWithImage(makeImage(16, 16, [](int x, int y) {
+        return Color4B(uint8_t(15 * x + 10), uint8_t(240 - 12 * y), uint8_t((x / 4 + y / 4) % 2 ? 255 : 90), 255);
+    }));
+    if (mipmapped) {
+        // Sampled between levels at every scale but the largest: the grid reads the levels the
+        // quads would.
+        pattern->generateMipmap();
+    } else {
+        pattern->setAliasTexParameters();
+    }
+    RefPtr<SpriteBatchNode> tiles(SpriteBatchNode::createWithTexture(pattern, 16));
+    constexpr int kColumns = 40, kRows = 30;
+    std::vector<BatchSprite*> sprites;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kColumns; ++c) {
+            BatchSprite* s = tiles->addSprite();
+            s->setPosition(Vec2(c * 8.0f + 4, r * 8.0f + 4));
+            s->setScale(0.5f);  // the 16 x 16 texture over an 8-unit cell
+            s->setColor(Color3B(uint8_t(255 - c * 5), uint8_t(r * 8), 200));
+            if ((c + 2 * r) % 7 == 0) s->setVisible(false);
+            if ((c * r) % 5 == 1) s->setOpacity(128);
+            sprites.push_back(s);
+        }
+    tiles->setCascadeColorEnabled(true);
+    tiles->setColor(Color3B(255, 200, 255));
+    // Away from whole pixels, so that no pixel centre falls on a cell or texel edge (where the
+    // rasteriser and the cell lookup could each pick a side).
+    tiles->setPosition(Vec2(1.4142f, 2.7183f));
+    SpriteBatchNode::GridDef grid;
+    grid.columns = kColumns;
+    grid.rows = kRows;
+    grid.pitch = 8;
+    auto frameWith = [&](float maxCellPixels) {
+        grid.maxCellPixels = maxCellPixels;
+        tiles->setGrid(grid);
+        drawNodeFrame(renderer, tiles.get(), kWidth, kHeight, Color4F(0, 0, 0, 1));
+        std::vector<Color4B> pixels;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) pixels.push_back(readPixel(x, y));
+        return pixels;
+    };
+    auto expectSame = [&](const char* when) {
+        const std::vector<Color4B> quads = frameWith(0);
+        EXPECT_FALSE(tiles->wasDrawnAsGrid()) << when;
+        const std::vector<Color4B> cells = frameWith(1000);
+        EXPECT_TRUE(tiles->wasDrawnAsGrid()) << when;
+        int different = 0;
+        for (size_t i = 0; i < quads.size(); ++i) {
+            const Color4B a = quads[i], b = cells[i];
+            // Mipmapped, the grid reads a fixed copy of the levels the quads blend: a few steps off
+            // where this pattern's levels change sharply.
+            const int tolerance = mipmapped ? 8 : 1;
+            if (std::abs(a.r - b.r) > tolerance || std::abs(a.g - b.g) > tolerance || std::abs(a.b - b.b) > tolerance) {
+                ++different;
+            }
+        }
+        EXPECT_EQ(different, 0) << when;
+    };
+    for (float scale : {0.8177f, 0.4377f, 0.1237f, 0.0613f}) {
+        tiles->setScale(scale);
+        expectSame(scale > 0.5f ? "cells of 6.5 pixels" : scale > 0.4f ? "of 3.5" : scale > 0.1f ? "of one" : "of half a pixel");
+    }
+    tiles->setScale(0.8177f);
+    sprites[size_t(3 * kColumns + 2)]->setVisible(false);
+    sprites[size_t(4 * kColumns + 1)]->setVisible(true);
+    sprites[size_t(5 * kColumns + 6)]->setColor(Color3B(0, 255, 0));
+    tiles->setOpacity(200);
+    tiles->setCascadeOpacityEnabled(true);
+    expectSame("after changes");
+}
+
+INSTANTIATE_TEST_SUITE_P(Textures, BatchGridTest, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Mipmapped" : "Plain"; });

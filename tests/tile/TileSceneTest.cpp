@@ -267,6 +267,61 @@ TEST_F(TileScene, OnlyWhatCanShowReachesGLAndAnUnchangedFrameUploadsNothing) {
     EXPECT_GE(shown(scene->baseLayer.get()), 36u);
 }
 
+TEST_F(TileScene, ZoomedOutALargePictureDrawsAsGridsOfCellsThatLookLikeItsTiles) {
+    // 300 x 300 cells in bands of three colours with holes: at the fit scale a tile is two
+    // pixels of the 720-pixel-wide screen.
+    std::vector<std::string> rows;
+    for (int r = 0; r < 300; ++r) {
+        std::string row;
+        for (int c = 0; c < 300; ++c) row += (r * 7 + c * 3) % 97 == 0 ? "0 " : std::to_string((r + 2 * c) / 9 % 3 + 1) + " ";
+        rows.push_back(row);
+    }
+    testing_support::glContext().resize(720, 1280);
+    GameMainScene* scene = openScene(writePicture("large.txt", pictureText(rows, {"E53950", "4A90D9", "F5C518"})));
+    ASSERT_TRUE(scene->hasGrid());
+    hideHudAroundPicture(scene);
+    scene->setTileMapPosition(0, 0, true);
+    // Some tiles coloured right, some wrong, a colour highlighted.
+    scene->setClickColor(2);
+    for (int i = 0; i < 4000; i += 3) {
+        const int place = scene->placesByColour[1][size_t(i) % scene->placesByColour[1].size()];
+        scene->clickColour(1, place / scene->gridColumns(), place % scene->gridColumns());
+    }
+    scene->selectedColour = 3;
+    scene->selectedTint = scene->palette[3];
+    for (int i = 0; i < 600; i += 7) {
+        const int place = scene->placesByColour[2][size_t(i)];
+        scene->colourPlace_(place / scene->gridColumns(), place % scene->gridColumns());
+    }
+    step();
+    auto layers = {scene->baseLayer.get(), scene->highlightLayer.get(), scene->colouredLayer.get()};
+    for (engine::SpriteBatchNode* layer : layers) EXPECT_TRUE(layer->wasDrawnAsGrid());
+    std::vector<engine::Color4B> cells;
+    for (int y = 340; y < 940; y += 3)
+        for (int x = 60; x < 660; x += 3) cells.push_back(testing_support::readPixel(x, y));
+
+    // The same frame with every tile a quad.
+    for (engine::SpriteBatchNode* layer : layers) {
+        engine::SpriteBatchNode::GridDef none;
+        layer->setGrid(none);
+    }
+    step();
+    for (engine::SpriteBatchNode* layer : layers) EXPECT_FALSE(layer->wasDrawnAsGrid());
+    int different = 0;
+    size_t i = 0;
+    for (int y = 340; y < 940; y += 3)
+        for (int x = 60; x < 660; x += 3, ++i) {
+            const engine::Color4B q = testing_support::readPixel(x, y), g = cells[i];
+            if (std::abs(q.r - g.r) > 3 || std::abs(q.g - g.g) > 3 || std::abs(q.b - g.b) > 3) ++different;
+        }
+    // A pixel whose centre falls on a tile's edge may go either way.
+    EXPECT_LE(different, int(cells.size()) / 200);
+    // ... and what was compared is the picture: greys, colours and highlights.
+    const size_t white = size_t(std::count(cells.begin(), cells.end(), engine::Color4B(255, 255, 255, 255)));
+    EXPECT_LT(white, cells.size() / 10);
+    testing_support::glContext().resize(testing_support::kWidth, testing_support::kHeight);
+}
+
 TEST_F(TileScene, ColouredTilesMixTheirColourWithThePaperTexture) {
     // Paper textures in the writable directory (on the search path): red channel 0 shows the
     // tile's colour, 255 turns it white, 128 half way.
