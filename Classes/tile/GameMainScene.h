@@ -107,9 +107,9 @@ public:
     static constexpr int kWrongOpacity = 40;      // a wrongly coloured tile, live
     static constexpr size_t kLazyLayerStart = 1024;  // first room of the highlight and coloured layers
     static constexpr int kSpriteBlock = 8;         // 64 places: one slot group of a batch's draw list
-    // Tiles this small on screen or smaller: the grey, highlight and coloured layers draw as grids
-    // of cells (engine::SpriteBatchNode::setGrid) rather than a quad a tile.
-    static constexpr float kGridCellPixels = 4.0f;
+    // Tiles up to this size on screen: the grey, highlight and coloured layers may draw as grids
+    // of cells (engine::SpriteBatchNode::setGrid) rather than a quad a tile, when that is cheaper.
+    static constexpr float kGridCellPixels = 32.0f;
     static constexpr const char* kTileImage = "tile_normal.png";
     static constexpr const char* kHighlightImage = "tile_pressed.png";
     static constexpr const char* kNumberFont = "fonts/mag.fnt";

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "engine/direct/GLObjects.h"
 #include "engine/render/GLProgram.h"
@@ -16,7 +17,8 @@ namespace engine {
 namespace direct {
 namespace {
 
-const char* kCellGridProgram = "direct.cell-grid";
+const char* kModulateProgram = "direct.cell-grid.modulate";
+const char* kMixToWhiteProgram = "direct.cell-grid.mix-to-white";
 const char* kFilteredCopyProgram = "direct.filtered-copy";
 
 const char* kCellGridVertex = R"(
@@ -30,36 +32,39 @@ void main() {
 )";
 
 // The cell under the pixel, then the pattern at the pixel's place in it. Cell coordinates reach
-// the grid's side, more than medium precision holds.
-const char* kCellGridFragment = R"(
+// the grid's side, more than medium precision holds. One program a mix, without branches: a
+// fragment program's cost is what a grid drawn over the whole screen pays for every pixel.
+const char* kCellGridFragmentHead = R"(
 #ifdef GL_FRAGMENT_PRECISION_HIGH
 varying highp vec2 v_cell;
 uniform highp vec2 u_cellCount;
+#define CELL_PRECISION highp
 #else
 varying mediump vec2 v_cell;
 uniform mediump vec2 u_cellCount;
+#define CELL_PRECISION mediump
 #endif
 uniform sampler2D u_texture;
 uniform sampler2D u_pattern;
 uniform float u_alpha;
 uniform float u_patternAlpha;
-uniform float u_modulate;
 uniform vec4 u_cellTint;
 void main() {
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-    highp vec2 place = floor(v_cell);
-#else
-    mediump vec2 place = floor(v_cell);
-#endif
-    vec4 colour = texture2D(u_texture, (place + 0.5) / u_cellCount);
-    if (colour.a == 0.0) {
-        gl_FragColor = vec4(0.0);
-        return;
-    }
-    colour *= u_cellTint;
+    CELL_PRECISION vec2 place = floor(v_cell);
+    vec4 colour = texture2D(u_texture, (place + 0.5) / u_cellCount) * u_cellTint;
     vec4 texel = texture2D(u_pattern, v_cell - place);
-    vec4 mixed = mix(colour, vec4(1.0), texel.r) * mix(1.0, texel.a, u_patternAlpha);
-    gl_FragColor = mix(mixed, colour * texel, u_modulate) * u_alpha;
+)";
+
+// A place without a tile is transparent black: times the texel it stays so.
+const char* kModulateTail = R"(
+    gl_FragColor = colour * texel * u_alpha;
+}
+)";
+
+// Mixed towards white it would not: the cell's coverage masks the result.
+const char* kMixToWhiteTail = R"(
+    float shown = step(0.5 / 255.0, colour.a);
+    gl_FragColor = mix(colour, vec4(1.0), texel.r) * (mix(1.0, texel.a, u_patternAlpha) * u_alpha * shown);
 }
 )";
 
@@ -84,7 +89,7 @@ void main() {
 }
 )";
 
-GLProgram* programNamed(const char* name, const char* vertex, const char* fragment) {
+GLProgram* programNamed(const char* name, const char* vertex, const std::string& fragment) {
     GLProgramCache* cache = GLProgramCache::getInstance();
     GLProgram* program = cache->getProgram(name);
     if (!program) {
@@ -92,6 +97,12 @@ GLProgram* programNamed(const char* name, const char* vertex, const char* fragme
         cache->addProgram(program, name);
     }
     return program->ensureLinked() ? program : nullptr;
+}
+
+GLProgram* cellGridProgram(CellMix mix) {
+    if (mix == CellMix::Modulate)
+        return programNamed(kModulateProgram, kCellGridVertex, std::string(kCellGridFragmentHead) + kModulateTail);
+    return programNamed(kMixToWhiteProgram, kCellGridVertex, std::string(kCellGridFragmentHead) + kMixToWhiteTail);
 }
 
 // Client-side vertex arrays are read only with the default vertex array object and no array
@@ -111,7 +122,7 @@ CellGrid::CellGrid(int columns, int rows) {
     if (columns <= 0 || rows <= 0 || !gl::hasCurrentContext()) return;
     const int maxSize = gl::maxTextureSize();
     if (columns > maxSize || rows > maxSize) return;
-    if (!programNamed(kCellGridProgram, kCellGridVertex, kCellGridFragment)) return;
+    if (!cellGridProgram(CellMix::MixToWhite) || !cellGridProgram(CellMix::Modulate)) return;
     columns_ = columns;
     rows_ = rows;
     cells_.assign(size_t(columns) * size_t(rows), Color4B(0, 0, 0, 0));
@@ -164,7 +175,7 @@ void CellGrid::upload() {
 
 void CellGrid::draw(const Mat4& clipFromGrid, unsigned pattern, const CellGridLook& look) {
     if (!valid() || !gl::hasCurrentContext()) return;
-    GLProgram* program = programNamed(kCellGridProgram, kCellGridVertex, kCellGridFragment);
+    GLProgram* program = cellGridProgram(look.mix);
     if (!program) return;
     upload();
     GLStateCache& cache = GLStateCache::instance();
@@ -174,7 +185,6 @@ void CellGrid::draw(const Mat4& clipFromGrid, unsigned pattern, const CellGridLo
     glUniform1i(program->uniformLocation("u_pattern"), 1);
     glUniform1f(program->uniformLocation("u_alpha"), look.alpha);
     glUniform1f(program->uniformLocation("u_patternAlpha"), look.patternAlphaMultiplies ? 1.0f : 0.0f);
-    glUniform1f(program->uniformLocation("u_modulate"), look.mix == CellMix::Modulate ? 1.0f : 0.0f);
     glUniform4f(program->uniformLocation("u_cellTint"), look.cellTint.r, look.cellTint.g, look.cellTint.b,
                 look.cellTint.a);
     cache.setBlendFunc(BlendFunc::premultiplied());

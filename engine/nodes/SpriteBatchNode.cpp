@@ -96,6 +96,7 @@ BatchSprite* SpriteBatchNode::addSprite(const Rect& rect) {
     BatchSprite& sprite = sprites_[index];
     bool wasDirty = (sprite.flags_ & BatchSprite::kDirty) != 0;
     sprite = BatchSprite();
+    ++visibleSprites_;
     sprite.batch_ = this;
     sprite.index_ = index;
     sprite.rect_ = rect;
@@ -112,6 +113,7 @@ void SpriteBatchNode::removeSprite(BatchSprite* sprite) {
         &sprites_[sprite->index_] != sprite || (sprite->flags_ & BatchSprite::kRemoved)) {
         return;
     }
+    if (sprite->isVisible()) --visibleSprites_;
     sprite->flags_ = uint8_t((sprite->flags_ & BatchSprite::kDirty) | BatchSprite::kRemoved);
     sprite->changed();
     freeSlots_.push_back(sprite->index_);
@@ -119,6 +121,7 @@ void SpriteBatchNode::removeSprite(BatchSprite* sprite) {
 
 void SpriteBatchNode::removeAllSprites() {
     sprites_.clear();
+    visibleSprites_ = 0;
     freeSlots_.clear();
     dirty_.clear();
     allDirty_ = true;
@@ -375,6 +378,9 @@ bool SpriteBatchNode::drawsAsGrid(Renderer* renderer, const Mat4& transform) {
     const Mat4 clip = renderer->projection() * transform;
     cellPixels_ = grid_.pitch * std::sqrt(clip.m[0] * clip.m[0] + clip.m[1] * clip.m[1]) * float(viewport) / 2;
     if (!(cellPixels_ <= grid_.maxCellPixels)) return false;
+    const double cellArea = double(cellPixels_) * double(cellPixels_);
+    const double cells = double(grid_.columns) * double(grid_.rows);
+    if (double(visibleSprites_) * (kQuadPixels + cellArea) <= cells * cellArea) return false;
     if (!cells_) {
         cells_ = std::make_unique<direct::CellGrid>(grid_.columns, grid_.rows);
         if (!cells_->valid()) {

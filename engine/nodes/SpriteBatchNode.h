@@ -59,7 +59,7 @@ public:
     Color3B getColor() const { return color_; }
     void setOpacity(uint8_t opacity) { opacity_ = opacity; changed(); }
     uint8_t getOpacity() const { return opacity_; }
-    void setVisible(bool visible) { setFlag(kVisible, visible); }
+    inline void setVisible(bool visible);
     bool isVisible() const { return (flags_ & kVisible) != 0; }
 
     // Rectangle of the batch's texture in pixels from its top-left corner; also the sprite's size.
@@ -127,6 +127,8 @@ public:
     // Slots in use or free (quads drawn); sprites alive.
     size_t getSlotCount() const { return sprites_.size(); }
     size_t getSpriteCount() const { return sprites_.size() - freeSlots_.size(); }
+    // Sprites that are visible (hidden and removed ones not counted).
+    size_t getVisibleSpriteCount() const { return visibleSprites_; }
     size_t getCapacity() const { return capacity_; }
     // Sprite of a slot, null for a free slot or past the end.
     BatchSprite* getSpriteAt(size_t slot) const;
@@ -145,17 +147,21 @@ public:
     void setDrawInAnyOrder(bool anyOrder) { drawList_.setAnyOrder(anyOrder); }
 
     // The sprites are the tiles of a grid: each shows its whole texture over exactly one cell,
-    // centred on it and as large as it, not turned or flipped, one sprite a cell at most. Zoomed
-    // out until a cell is at most maxCellPixels on the screen, the batch then draws as one quad
-    // through a texture of one texel a cell (engine::direct::CellGrid) instead of its quads: the
-    // same pixels for the cost of the pixels covered, whatever the number of tiles, and no vertex
-    // buffer is made while it draws so. `mix` tells how the batch's program mixes a sprite's
-    // colour with its texel (the engine's standard program: Modulate).
+    // centred on it and as large as it, not turned or flipped, one sprite a cell at most. When
+    // its cells are small enough on the screen for the grid to be cheaper, the batch draws as one
+    // quad through a texture of one texel a cell (engine::direct::CellGrid) instead of its
+    // quads: the same pixels for the cost of the pixels covered, whatever the number of tiles,
+    // and no vertex buffer is made while it draws so. Cheaper: a quad costs the GL about as much
+    // as kQuadPixels pixels of a grid, so the grid wins when its visible sprites' quads would
+    // cost more than its cells' pixels (a dense batch up to large cells, a sparse one only at a
+    // pixel or so), and never above maxCellPixels. `mix` tells how the batch's program mixes a
+    // sprite's colour with its texel (the engine's standard program: Modulate).
+    static constexpr float kQuadPixels = 32;
     struct GridDef {
         int columns = 0, rows = 0;
         float pitch = 0;            // a cell's side in node units
         Vec2 origin;                // the grid's bottom-left corner in node space
-        float maxCellPixels = 0;    // 0: always drawn as quads
+        float maxCellPixels = 0;    // larger cells (and 0): always quads
         direct::CellMix mix = direct::CellMix::Modulate;
         bool patternAlphaMultiplies = false;
     };
@@ -211,6 +217,7 @@ private:
     std::deque<BatchSprite> sprites_;
     size_t capacity_ = 0;
     std::vector<uint32_t> freeSlots_;
+    size_t visibleSprites_ = 0;
     // Slots changed since the last update, unless allDirty_ says everything is.
     std::vector<uint32_t> dirty_;
     bool allDirty_ = true;
@@ -234,6 +241,12 @@ private:
 
 inline void BatchSprite::changed() {
     if (!(flags_ & kDirty) && batch_) batch_->spriteChanged(this);
+}
+
+inline void BatchSprite::setVisible(bool visible) {
+    if (visible == isVisible() || (flags_ & kRemoved)) return;
+    if (batch_) batch_->visibleSprites_ += visible ? 1 : -1;
+    setFlag(kVisible, visible);
 }
 
 }  // namespace engine

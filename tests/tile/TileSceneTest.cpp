@@ -281,16 +281,17 @@ TEST_F(TileScene, ZoomedOutALargePictureDrawsAsGridsOfCellsThatLookLikeItsTiles)
     ASSERT_TRUE(scene->hasGrid());
     hideHudAroundPicture(scene);
     scene->setTileMapPosition(0, 0, true);
-    // Some tiles coloured right, some wrong, a colour highlighted.
-    scene->setClickColor(2);
-    for (int i = 0; i < 4000; i += 3) {
-        const int place = scene->placesByColour[1][size_t(i) % scene->placesByColour[1].size()];
-        scene->clickColour(1, place / scene->gridColumns(), place % scene->gridColumns());
-    }
-    scene->selectedColour = 3;
-    scene->selectedTint = scene->palette[3];
-    for (int i = 0; i < 600; i += 7) {
-        const int place = scene->placesByColour[2][size_t(i)];
+    // Half the tiles coloured right, some wrong, a colour highlighted: each layer dense enough to
+    // be drawn as a grid.
+    for (int colour : {1, 2})
+        for (size_t i = 0; i < scene->placesByColour[size_t(colour)].size(); i += colour) {
+            const int place = scene->placesByColour[size_t(colour)][i];
+            scene->clickColour(colour, place / scene->gridColumns(), place % scene->gridColumns());
+        }
+    scene->setClickColor(3);
+    scene->selectedTint = scene->palette[1];  // the tint a wrong tile shows
+    for (size_t i = 1; i < scene->placesByColour[2].size(); i += 14) {
+        const int place = scene->placesByColour[2][i];
         scene->colourPlace_(place / scene->gridColumns(), place % scene->gridColumns());
     }
     step();
@@ -307,15 +308,26 @@ TEST_F(TileScene, ZoomedOutALargePictureDrawsAsGridsOfCellsThatLookLikeItsTiles)
     }
     step();
     for (engine::SpriteBatchNode* layer : layers) EXPECT_FALSE(layer->wasDrawnAsGrid());
-    int different = 0;
+    // A pixel whose centre lies on a tile's edge (within the rasteriser's sub-pixel steps) may go
+    // either way; the paper's mipmap levels are read through a copy (a few steps off).
+    const float tilePixels = scene->fitScale * GameMainScene::kTilePitch;
+    const auto onAnEdge = [&](int x, int y) {
+        const engine::Vec2 local = scene->baseLayer->convertToNodeSpace(engine::Vec2(x + 0.5f, y + 0.5f));
+        for (float v : {local.x / GameMainScene::kTilePitch, local.y / GameMainScene::kTilePitch})
+            if (std::fabs(v - std::round(v)) * tilePixels < 0.02f) return true;
+        return false;
+    };
+    int different = 0, compared = 0;
     size_t i = 0;
     for (int y = 340; y < 940; y += 3)
         for (int x = 60; x < 660; x += 3, ++i) {
+            if (onAnEdge(x, y)) continue;
+            ++compared;
             const engine::Color4B q = testing_support::readPixel(x, y), g = cells[i];
-            if (std::abs(q.r - g.r) > 3 || std::abs(q.g - g.g) > 3 || std::abs(q.b - g.b) > 3) ++different;
+            if (std::abs(q.r - g.r) > 8 || std::abs(q.g - g.g) > 8 || std::abs(q.b - g.b) > 8) ++different;
         }
-    // A pixel whose centre falls on a tile's edge may go either way.
-    EXPECT_LE(different, int(cells.size()) / 200);
+    EXPECT_EQ(different, 0);
+    EXPECT_GT(compared, int(cells.size()) * 9 / 10);
     // ... and what was compared is the picture: greys, colours and highlights.
     const size_t white = size_t(std::count(cells.begin(), cells.end(), engine::Color4B(255, 255, 255, 255)));
     EXPECT_LT(white, cells.size() / 10);
