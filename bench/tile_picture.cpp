@@ -18,9 +18,10 @@
 //                          quads_to_gl (what the frame's layers sent), the frame's draw calls.
 //                          Goals: within 0.5 x at the fit scale, 0.1 x at 4 x.
 //   BM_SteadyFrameQueue    CPU time to queue an unchanged frame (no per-tile work: nothing uploaded).
-//   BM_ColouringStep/N     one colouring step through clickTile and the upload of what it changed
-//                          (vertex quads and index bytes). Goal: the 500 x 500 step within 1.5 x
-//                          the 100 x 100 step, a few bytes a layer.
+//   BM_ColouringStep/N     one colouring step through clickTile, and the next frame's queueing of
+//                          the picture's layers (they take in what changed); gl_bytes_per_step
+//                          counts what then reaches GL (vertex quads, index entries, grid cells).
+//                          Goal: the 500 x 500 step within 1.5 x the 100 x 100 step, a few bytes.
 #include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
@@ -272,36 +273,42 @@ void BM_ColouringStep(benchmark::State& state) {
         const int r = place / scene->gridColumns(), c = place % scene->gridColumns();
         points.push_back(scene->baseLayer->convertToWorldSpace(scene->tilePosition(r, c)));
     }
-    const engine::Mat4& projection = engine::Director::getInstance()->getProjection();
+    engine::Director* director = engine::Director::getInstance();
+    engine::Renderer* renderer = director->getRenderer();
     // The first step of a visit also reads and stores the drawing time; it is not a typical step.
     size_t next = 0;
     scene->selectedColour = steps[0].second;
     scene->clickTile(points[next++]);
+    frame();
     int coloured = 0;
-    size_t vertexBytes = 0, indexBytes = 0;
+    size_t vertexBytes = 0, indexBytes = 0, cellBytes = 0;
     for (auto _ : state) {
         const auto& [place, colour] = steps[next % steps.size()];
         scene->selectedColour = colour;
         scene->selectedTint = scene->palette[size_t(colour)];
         coloured += scene->clickTile(points[next % steps.size()]) ? 1 : 0;
-        // What reaches GL before the next draw: the changed quads, and the index page of each
-        // layer in which a tile started or stopped showing.
+        // The next frame's queueing of the picture: each layer takes in what changed.
+        renderer->beginFrame(director->getClearColor(), director->getProjection());
+        scene->pictureHolder->visit(renderer, scene->pictureHolder->getParent()->getNodeToWorldTransform(), 0);
+        state.PauseTiming();
+        renderer->endFrame();  // the GL work, and the cells that changed sent
         for (engine::SpriteBatchNode* layer : layersOf(scene)) {
-            if (!layer->isVisible()) continue;  // the numbers, hidden at the fit scale
-            layer->updateBuffer();
-            layer->drawList().selectQuads(projection * layer->getNodeToWorldTransform());
             vertexBytes += layer->lastUploadedQuads() * sizeof(engine::SpriteBatchNode::Vertex) * 4;
             indexBytes += layer->drawList().lastUploadedIndexBytes();
+            cellBytes += layer->lastUploadedCellBytes();
         }
+        state.ResumeTiming();
         ++next;
     }
     const double n = double(state.iterations());
     state.counters["tiles_coloured"] = coloured;
-    state.counters["vertex_bytes_per_step"] = double(vertexBytes) / n;
-    state.counters["index_bytes_per_step"] = double(indexBytes) / n;
+    state.counters["gl_bytes_per_step"] = double(vertexBytes + indexBytes + cellBytes) / n;
+    state.counters["vertex_bytes"] = double(vertexBytes) / n;
+    state.counters["index_bytes"] = double(indexBytes) / n;
+    state.counters["cell_bytes"] = double(cellBytes) / n;
     releaseScenes();
 }
-BENCHMARK(BM_ColouringStep)->Arg(100)->Arg(500)->Iterations(2000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColouringStep)->Arg(100)->Arg(500)->Iterations(500)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

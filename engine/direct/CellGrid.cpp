@@ -140,13 +140,17 @@ CellGrid::~CellGrid() {
 void CellGrid::setCell(int column, int row, Color4B colour) {
     if (column < 0 || row < 0 || column >= columns_ || row >= rows_) return;
     cells_[size_t(row) * size_t(columns_) + size_t(column)] = colour;
-    if (dirtyFirst_ >= dirtyEnd_) {
-        dirtyFirst_ = row;
-        dirtyEnd_ = row + 1;
-    } else {
-        dirtyFirst_ = std::min(dirtyFirst_, row);
-        dirtyEnd_ = std::max(dirtyEnd_, row + 1);
+    if (dirtyLeft_ >= dirtyRight_) {
+        dirtyLeft_ = column;
+        dirtyRight_ = column + 1;
+        dirtyTop_ = row;
+        dirtyBottom_ = row + 1;
+        return;
     }
+    dirtyLeft_ = std::min(dirtyLeft_, column);
+    dirtyRight_ = std::max(dirtyRight_, column + 1);
+    dirtyTop_ = std::min(dirtyTop_, row);
+    dirtyBottom_ = std::max(dirtyBottom_, row + 1);
 }
 
 Color4B CellGrid::cell(int column, int row) const {
@@ -157,20 +161,30 @@ Color4B CellGrid::cell(int column, int row) const {
 void CellGrid::setCells(const std::vector<Color4B>& colours) {
     if (colours.size() != cells_.size() || cells_.empty()) return;
     cells_ = colours;
-    dirtyFirst_ = 0;
-    dirtyEnd_ = rows_;
+    dirtyLeft_ = dirtyTop_ = 0;
+    dirtyRight_ = columns_;
+    dirtyBottom_ = rows_;
 }
 
 void CellGrid::upload() {
     uploadedBytes_ = 0;
-    if (dirtyFirst_ >= dirtyEnd_) return;
+    if (dirtyLeft_ >= dirtyRight_) return;
+    const int width = dirtyRight_ - dirtyLeft_, height = dirtyBottom_ - dirtyTop_;
+    const Color4B* pixels = cells_.data() + size_t(dirtyTop_) * size_t(columns_);
+    if (width != columns_) {
+        // GL ES 2 reads rows tightly packed: the rectangle is gathered first.
+        scratch_.resize(size_t(width) * size_t(height));
+        for (int r = 0; r < height; ++r)
+            std::copy_n(pixels + size_t(r) * size_t(columns_) + size_t(dirtyLeft_), size_t(width),
+                        scratch_.begin() + std::ptrdiff_t(size_t(r) * size_t(width)));
+        pixels = scratch_.data();
+    }
     GLStateCache::instance().bindTexture(0, texture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    const size_t first = size_t(dirtyFirst_) * size_t(columns_);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, dirtyFirst_, columns_, dirtyEnd_ - dirtyFirst_, GL_RGBA, GL_UNSIGNED_BYTE,
-                    cells_.data() + first);
-    uploadedBytes_ = size_t(dirtyEnd_ - dirtyFirst_) * size_t(columns_) * sizeof(Color4B);
-    dirtyFirst_ = dirtyEnd_ = 0;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, dirtyLeft_, dirtyTop_, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+    uploadedBytes_ = size_t(width) * size_t(height) * sizeof(Color4B);
+    dirtyLeft_ = dirtyRight_ = 0;
+    if (scratch_.capacity() > 65536) std::vector<Color4B>().swap(scratch_);
 }
 
 void CellGrid::draw(const Mat4& clipFromGrid, unsigned pattern, const CellGridLook& look) {

@@ -18,7 +18,8 @@
 // with mipmaps would be read at its smallest level along the edges: give it one without
 // (an ImageQuad's texture, or a FilteredTexture made for the scale drawn at).
 //
-// Cells are kept on the CPU too; changed rows go to GL at the next draw. Needs the GL context and
+// Cells are kept on the CPU too; the rectangle around the changed ones goes to GL at the next draw
+// (a cell that changed alone is 4 bytes). Needs the GL context and
 // a fragment stage with high precision (the cell coordinates reach the grid's side) for valid();
 // an invalid grid draws nothing.
 #include <cstdint>
@@ -75,7 +76,9 @@ private:
 
     int columns_ = 0, rows_ = 0;
     std::vector<Color4B> cells_;
-    int dirtyFirst_ = 0, dirtyEnd_ = 0;  // rows to send, [first, end)
+    std::vector<Color4B> scratch_;
+    // The cells to send: columns [left, right) of rows [top, bottom); empty when left >= right.
+    int dirtyLeft_ = 0, dirtyRight_ = 0, dirtyTop_ = 0, dirtyBottom_ = 0;
     unsigned texture_ = 0;
     unsigned blackPattern_ = 0;
     size_t uploadedBytes_ = 0;

@@ -166,8 +166,9 @@ public:
         bool patternAlphaMultiplies = false;
     };
     void setGrid(const GridDef& grid);
-    // Whether the last draw drew the batch as a grid.
+    // Whether the last draw drew the batch as a grid, and the bytes of cells it sent to GL.
     bool wasDrawnAsGrid() const { return drawnAsGrid_; }
+    size_t lastUploadedCellBytes() const { return drawnAsGrid_ && cells_ ? cells_->lastUploadedBytes() : 0; }
 
     // Writes the quads of changed sprites into the vertex buffer (draw does this itself).
     void updateBuffer();
