@@ -29,6 +29,9 @@ ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs" -L cpp "$@"
 
 cmake -S . -B build -G Ninja -DBUILD_BENCH=ON
+# Android.mk must compile what CMake builds into libgame.so (the phone's build is not run here;
+# tools/check-phone-build.sh checks more of it).
+tools/phone/check_android_mk.py build
 cmake --build build -j "$jobs"
 if ctest --test-dir build -N -L jvm | grep -q "Total Tests: [1-9]"; then
   ctest --test-dir build --output-on-failure -j "$jobs" -L jvm "$@"

@@ -134,7 +134,8 @@ public:
     static engine::Vec2 cellCentre(int row, int column);
 
     // ---- touch, zoom and pan (GameDotSceneTouch.cpp) -----------------------------------------
-    // Installs the all-at-once touch listener on the scene; the first touch starts afresh.
+    // Installs the all-at-once touch listener on the scene; the first touch starts afresh. Touches
+    // that begin while the replay runs or while the dot HUD is hidden are ignored.
     void interaction_();
     void onDotTouchesBegan(const std::vector<engine::Touch*>& touches);
     void onDotTouchesMoved(const std::vector<engine::Touch*>& touches);
@@ -221,6 +222,8 @@ protected:
 private:
     bool buildLayers_();
     void placeHolder_();
+    // The dot HUD is there and hidden (the share screen is up): touches are ignored.
+    bool hudHidden_() const;
     engine::BatchSprite* dotSprite_(size_t cell) const;
 
     engine::RefPtr<engine::Texture2D> dotTexture_;  // the dots' own texture object

@@ -18,6 +18,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/EventListener.h"
 #include "engine/input/Touch.h"
+#include "qelCore/ui/UIManager.h"
 
 namespace qel {
 namespace {
@@ -48,8 +49,14 @@ void GameDotScene::resetGesture_() {
     gestureReset = false;
 }
 
+bool GameDotScene::hudHidden_() const {
+    // The share screen hides the HUD and takes the picture: nothing is drawn on it from here.
+    const cc::UIBase* hud = cc::UIManager::getInstance()->getFormByName(kHudForm, 0);
+    return hud && !hud->isVisible();
+}
+
 void GameDotScene::onDotTouchesBegan(const std::vector<engine::Touch*>& touches) {
-    if (touches.empty() || replaying) return;
+    if (touches.empty() || replaying || hudHidden_()) return;
     if (gestureReset) resetGesture_();
     lastBeganCount = int(touches.size());
     if (activeTouches == 0 && lastBeganCount <= 1) {

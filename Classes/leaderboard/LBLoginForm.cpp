@@ -36,6 +36,12 @@ LBLoginForm::~LBLoginForm() = default;
 
 cc::UIBase* LBLoginForm::control_(const char* name) const { return findChildByName(kLayout, name); }
 
+bool LBLoginForm::isOpen_() const {
+    for (const auto& form : cc::UIManager::getInstance()->getPopUpStack())
+        if (form.get() == this) return true;
+    return false;
+}
+
 bool LBLoginForm::isWaiting() const {
     const cc::UIBase* waiting = control_(kWaiting);
     return waiting && waiting->isVisible();
@@ -62,14 +68,18 @@ void LBLoginForm::onLoginResult_(bool ok) {
         return;
     }
     Friends::getInstance()->initMe();
-    const bool sent = signin::registerPlayer(cc::guarded(getLifeToken(), [](bool registered) {
+    const bool sent = signin::registerPlayer(cc::guarded(getLifeToken(), [this](bool registered) {
+        // Two logins can both be registering (a second tap once the first result came, or the
+        // host reporting twice). The first to succeed closes this form and opens the boards; the
+        // form lives on until its removal has run, and a later answer then does nothing.
+        if (!isOpen_()) return;
         if (!registered) {
             signin::toast(signin::kLoginRegisterToast);
             return;
         }
-        // By name: another pop-up may lie above the login form by now.
+        // This form itself, not the top one: another pop-up may lie above it by now.
         cc::UIManager* ui = cc::UIManager::getInstance();
-        ui->removePopUpFormByName(signin::kLoginForm);
+        ui->removePopUpForm(this);
         ui->popUpFormByName(signin::kBoardForm);
     }));
     if (!sent) signin::toast(signin::kLoginNoIdToast);

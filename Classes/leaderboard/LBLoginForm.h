@@ -13,8 +13,8 @@
 //   5  the friends list is ready: Friends::init
 //   1  the login result: or7 hides. Failed: toast "login fails error 2". Succeeded: Friends::initMe;
 //      no id: toast "login fails error 1"; else the player is registered with the leaderboard,
-//      and then this form closes and "lb" pops up, or the toast "login fails error 3" shows and
-//      the form stays.
+//      and then this form closes and "lb" pops up (once, however many registrations succeed),
+//      or the toast "login fails error 3" shows and the form stays.
 // Engine thread only.
 #include "qelCore/base/CreateT.h"
 #include "qelCore/ui/UICustomBase.h"
@@ -40,6 +40,8 @@ private:
     // Shows or hides the waiting mark; the login button takes taps only while it is hidden.
     void showWaiting_(bool waiting);
     void onLoginResult_(bool ok);
+    // Whether the pop-up stack still holds this form.
+    bool isOpen_() const;
 };
 
 }  // namespace qel

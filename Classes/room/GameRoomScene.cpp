@@ -39,6 +39,9 @@ bool GameRoomScene::init() {
 GameRoomScene::~GameRoomScene() = default;
 
 void GameRoomScene::clearRoom() {
+    // The pop-up lists the variants of an object that goes with the room: its rows would record
+    // that object in whatever room is built next.
+    if (config) cc::UIManager::getInstance()->removePopUpFormByName(RoomForm::kForm);
     for (RoomItem& item : items) {
         if (item.node) item.node->removeFromParentAndCleanup(true);
     }

@@ -52,8 +52,8 @@ public:
     // False when the framework's scene set-up fails; else runs the scene bootstrap with the
     // language texts and registers the scene's forms. Shows no form.
     bool init() override;
-    // Builds the room (again: what an earlier call built goes). False for a room name that is not
-    // a plain file name (nothing is read or built).
+    // Builds the room (again: what an earlier call built goes, the open pop-up "room" with it).
+    // False for a room name that is not a plain file name (nothing is read or built).
     bool init(const std::string& roomName);
     // Puts the variant in place: the room state records the choice and saves the progress file
     // (the answer: whether it was written), and the item of the variant's object takes it.

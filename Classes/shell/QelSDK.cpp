@@ -127,6 +127,14 @@ void showRewardAdWithCallback(std::function<void()> action) {
     engine::javaCallStaticVoid(qel::kSdkBridgeClass, "showRewardAd", "(Ljava/lang/String;I)V", {"rewards", id});
 }
 
+bool rewardVideoReady() {
+    return engine::javaCallStaticBool(qel::kSdkBridgeClass, "hasRewardAd", "(Ljava/lang/String;)Z", {"rewards"});
+}
+
+void showNoRewardToast() {
+    engine::javaCallStaticVoid(qel::kSdkBridgeClass, "toast", "(Ljava/lang/String;)V", {"No reward ads"});
+}
+
 void trackEventJni(const std::string& event) {
     engine::javaCallStaticVoid(qel::kSdkBridgeClass, "trackEvent", "(Ljava/lang/String;Ljava/lang/String;)V",
                                {event, "default,default"});

@@ -69,8 +69,15 @@ public:
 // Engine thread. Requests a rewarded video: the next request id (1 for the first) keeps `action`
 // in QelSDK::rewardListeners_, and the bridge's showRewardAd gets ("rewards", id). The action runs
 // when the host answers (true, id) through rr. When the call cannot be made the entry stays.
-// Callers ask hasRewardAd("rewards") first.
+// Callers ask rewardVideoReady() first.
 void showRewardAdWithCallback(std::function<void()> action);
+
+// Engine thread. The bridge's hasRewardAd("rewards"): a rewarded video is ready to be asked for
+// (false when the method cannot be looked up).
+bool rewardVideoReady();
+
+// Engine thread. The toast "No reward ads", shown when a video is asked for and none is ready.
+void showNoRewardToast();
 
 // Engine thread. Sends an analytics event: the bridge's trackEvent(event, "default,default").
 void trackEventJni(const std::string& event);

@@ -87,7 +87,7 @@ void MainForm::runCheckGiftAction_() {
     stopActionByTag(kGiftCheckTag);
     engine::Action* check = engine::RepeatForever::create(engine::Sequence::create(
         engine::DelayTime::create(kGiftCheckSeconds), engine::CallFunc::create([this] {
-            if (rewardVideoReady_()) {
+            if (rewardVideoReady()) {
                 createGiftUI();
             } else if (cc::UIBase* gift = control_(kGiftButton)) {
                 gift->setVisible(false);

@@ -51,8 +51,6 @@ const char* kIntroForm = "item";
 const char* kIntroAnimationBox = "or2";
 const char* kIntroClose = "or3";
 
-const char* kRewardPlacement = "rewards";
-const char* kNoRewardToast = "No reward ads";
 const char* kVideoAskedEvent = "color_bomb";
 const char* kGiftTappedEvent = "color_pop_up_click";
 
@@ -154,14 +152,6 @@ void MainForm::onEnter() {
 }
 
 // ---- controls ------------------------------------------------------------------------------------
-
-bool MainForm::rewardVideoReady_() {
-    return engine::javaCallStaticBool(kSdkBridgeClass, "hasRewardAd", "(Ljava/lang/String;)Z", {kRewardPlacement});
-}
-
-void MainForm::showNoRewardToast_() {
-    engine::javaCallStaticVoid(kSdkBridgeClass, "toast", "(Ljava/lang/String;)V", {kNoRewardToast});
-}
 
 cc::UIBase* MainForm::control_(const char* name) const { return findChildByName(kLayout, name); }
 
@@ -423,7 +413,7 @@ void MainForm::onRestart() {
     reopenColours();
     showingCompletion_ = false;
     runCheckGiftAction_();
-    if (cc::UIBase* gift = control_(kGiftButton)) gift->setVisible(rewardVideoReady_());
+    if (cc::UIBase* gift = control_(kGiftButton)) gift->setVisible(rewardVideoReady());
     callHost("onRestartGame");
 }
 
@@ -453,8 +443,8 @@ void MainForm::closeTexturePanel_() {
 // ---- the gift offer ------------------------------------------------------------------------------
 
 void MainForm::askForGift_(bool) {
-    if (!rewardVideoReady_()) {
-        showNoRewardToast_();
+    if (!rewardVideoReady()) {
+        showNoRewardToast();
         return;
     }
     // The answer may come after this HUD has gone.

@@ -172,10 +172,6 @@ protected:
     ~MainForm() override;
 
 private:
-    // The host has a rewarded video ready for the boosters and textures ("rewards").
-    static bool rewardVideoReady_();
-    // The toast "No reward ads", shown when a video is asked for and none is ready.
-    static void showNoRewardToast_();
     cc::UIBase* control_(const char* name) const;
     cc::UIAniBox* aniBox_(const char* name) const;
     static void playAction_(cc::UIBase* box, int actionId);

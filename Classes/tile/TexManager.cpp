@@ -134,6 +134,10 @@ void TexManager::load(const std::function<void(std::vector<TexItem>&)>& callback
 void TexManager::setTexture(TexItem& item) {
     if (GameMainScene* scene = GameDataManager::getInstance()->scene) scene->setTexture(item.texture);
     current = item.texture;
+    keepChoice_(item);
+}
+
+void TexManager::keepChoice_(TexItem& item) {
     if (item.adLocked) {
         saveData(true);
         item.adLocked = false;

@@ -54,6 +54,11 @@ public:
     // Makes the item current for the tile picture (which switches its coloured layer at once).
     // A locked item is unlocked for good: its key is stored and the caller's item is cleared.
     void setTexture(TexItem& item);
+    // The dot HUD's choice: makes the item current and hands the dot picture scene (dotScene, when
+    // set) the dot variant of it (getDotTexture); a locked item is unlocked for good as in
+    // setTexture. The tile picture is left alone. Defined with the dot HUD (dot/DotFormTextures.cpp),
+    // its only caller.
+    void changeTexture(TexItem& item);
     // Writes "_tex_" = current; with unlock, also true under the unlock key of current.
     void saveData(bool unlock);
     // The texture the dot picture draws with: its own default in place of "tex/def_.png".
@@ -80,6 +85,9 @@ public:
 private:
     friend class cc::SingletonT<TexManager>;
     TexManager();
+    // Stores the choice of `current` (the item's texture): "_tex_", and for a locked item its
+    // unlock key too, clearing the item's lock.
+    void keepChoice_(TexItem& item);
 };
 
 }  // namespace qel

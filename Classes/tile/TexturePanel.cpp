@@ -5,12 +5,7 @@
 #include "engine/actions/ActionComposite.h"
 #include "engine/actions/ActionInstant.h"
 #include "engine/actions/ActionTransform.h"
-#include "engine/nodes/Sprite.h"
-#include "engine/render/TextureCache.h"
-#include "qelCore/animation/ClipAniPlayer.h"
 #include "qelCore/ui/UIManager.h"
-#include "qelCore/ui/controls/UIAniBox.h"
-#include "qelCore/ui/controls/UILabelBase.h"
 #include "qelCore/ui/controls/UIListView.h"
 #include "shell/GameDataManager.h"
 #include "shell/QelSDK.h"
@@ -31,32 +26,19 @@ const char* kRowBadge = "or33";
 const char* kTextureButton = "or34";
 const char* kOpenMark = "or36";
 
-const char* kAskForm = "ask_gift";
-const char* kAskLabel = "or7";
-const char* kAskAnimation = "or6";
-const char* kAskUnlock = "or3";
-const char* kAskClose = "or2";
-const char* kAskText = "AD";
-
 // The tutorial's texture steps, and the row its last step points at.
 const int kGuideButtonStep = 4;
 const int kGuideRowStep = 5;
 const int kGuideRow = 1;
-// A row's mark and badge are drawn over its preview.
-const int kMarkZ = 1;
-const int kBadgeZ = 2;
-
 // The tutorial shows this step over the running picture.
 bool guideWaitsFor(int step) {
     GameGuideManager* guide = GameGuideManager::getInstance();
     return guide->isRunningOn(GameDataManager::getInstance()->scene) && guide->stepIndex == step;
 }
 
-cc::UIBase* markOf(cc::UIBase* row) { return row ? row->findChildByName(kLayout, kRowMark) : nullptr; }
+const TextureRows kRows(kLayout, kRowTemplate, kRowMark, kRowBadge);
 
-void setMark(cc::UIBase* row, bool shown) {
-    if (cc::UIBase* mark = markOf(row)) mark->setVisible(shown);
-}
+void setMark(cc::UIBase* row, bool shown) { kRows.setMark(row, shown); }
 
 }  // namespace
 
@@ -120,53 +102,15 @@ void MainForm::toggleTexturePanel_() {
 // ---- rows ---------------------------------------------------------------------------------------------
 
 cc::UIBase* MainForm::createTextureRow_() {
-    cc::UIBase* row = cc::UIManager::getInstance()->createUIControlByName(kLayout, kRowTemplate, true);
-    if (!row) return nullptr;
-    row->setSwallowTouches(false);
-    if (engine::Sprite* preview = engine::Sprite::create()) {
-        preview->setTag(kTexturePreviewTag);
-        preview->setContentSize(engine::Size(48, 48));
-        preview->setPosition(engine::Vec2(row->getContentSize().width / 2, row->getContentSize().height / 2));
-        row->addChild(preview);
-    }
-    if (cc::UIBase* mark = markOf(row)) {
-        mark->setVisible(false);
-        mark->setLocalZOrder(kMarkZ);
-    }
-    if (cc::UIBase* badge = row->findChildByName(kLayout, kRowBadge)) {
-        badge->setVisible(false);
-        badge->setLocalZOrder(kBadgeZ);
-    }
-    row->setTouchEndCallback([this](cc::UIBase* tapped) { onTextureRowTapped_(tapped); });
-    return row;
+    return kRows.create([this](cc::UIBase* tapped) { onTextureRowTapped_(tapped); });
 }
 
 void MainForm::bindTextureRow_(cc::UIBase* row, int index) {
     if (!row) return;
     row->setTag(index);
     if (index < 0 || static_cast<size_t>(index) >= textureList.size()) return;
-    const TexItem& item = textureList[static_cast<size_t>(index)];
-    if (auto* preview = dynamic_cast<engine::Sprite*>(row->getChildByTag(kTexturePreviewTag))) {
-        if (engine::Texture2D* texture = engine::TextureCache::getInstance()->addImage(item.preview)) {
-            preview->setTexture(texture);
-            const engine::Size size = texture->getContentSize();
-            preview->setTextureRect(engine::Rect(engine::Vec2(), size));
-            // An 82 x 82 square whatever the image's size.
-            if (size.width > 0 && size.height > 0)
-                preview->setScale(kTexturePreviewSide / size.width, kTexturePreviewSide / size.height);
-        }
-    }
-    const bool current = item.texture == TexManager::getInstance()->current;
-    setMark(row, current);
-    if (current) selectedTextureRow = row;
-    if (auto* badge = dynamic_cast<cc::UIAniBox*>(row->findChildByName(kLayout, kRowBadge))) {
-        if (item.adLocked || item.goldPrice >= 1) {
-            badge->setVisible(true);
-            playAction_(badge, item.adLocked ? adBadgeAction : goldBadgeAction);
-        } else {
-            badge->setVisible(false);
-        }
-    }
+    if (kRows.bind(row, index, textureList[static_cast<size_t>(index)], adBadgeAction, goldBadgeAction))
+        selectedTextureRow = row;
 }
 
 void MainForm::onTextureRowTapped_(cc::UIBase* row) {
@@ -174,20 +118,11 @@ void MainForm::onTextureRowTapped_(cc::UIBase* row) {
     if (index < 0 || static_cast<size_t>(index) >= textureList.size()) return;
     TexItem& item = textureList[static_cast<size_t>(index)];
     if (item.adLocked) {
-        cc::UIManager* ui = cc::UIManager::getInstance();
-        cc::UIBase* ask = ui->popUpFormByName(kAskForm, false);
-        if (!ask) return;
-        if (auto* label = ask->findChildByName<cc::UILabelBase*>(kAskForm, kAskLabel)) label->setString(kAskText);
-        if (auto* box = ask->findChildByName<cc::UIAniBox*>(kAskForm, kAskAnimation)) box->setAnimationID(kAskText, 0, 0, true, 0);
         // The reward is found again by its index: the list may be replaced before the video ends.
         cc::LifeGuard guard = getLifeToken();
-        if (cc::UIBase* unlock = ask->findChildByName(kAskForm, kAskUnlock)) {
-            unlock->setTouchEndCallback([guard, this, index](cc::UIBase*) {
-                if (!guard.expired()) askTextureUnlock_(index);
-            });
-        }
-        if (cc::UIBase* close = ask->findChildByName(kAskForm, kAskClose))
-            close->setTouchEndCallback([](cc::UIBase*) { cc::UIManager::getInstance()->removePopUpFormByName(kAskForm); });
+        offerTextureVideo([guard, this, index](cc::UIBase*) {
+            if (!guard.expired()) askTextureUnlock_(index);
+        });
         return;
     }
     if (item.goldPrice > 0 && GameDataManager::getInstance()->gold < item.goldPrice) return;
@@ -205,10 +140,10 @@ void MainForm::onTextureRowTapped_(cc::UIBase* row) {
 }
 
 void MainForm::askTextureUnlock_(int index) {
-    cc::UIManager::getInstance()->removePopUpFormByName(kAskForm);
+    cc::UIManager::getInstance()->removePopUpFormByName(kTextureVideoOffer);
     runCheckGiftAction_();
-    if (!rewardVideoReady_()) {
-        showNoRewardToast_();
+    if (!rewardVideoReady()) {
+        showNoRewardToast();
         return;
     }
     showRewardAdWithCallback(cc::guarded(getLifeToken(), [this, index] { onTextureRewarded_(index); }));
@@ -225,8 +160,8 @@ void MainForm::onTextureRewarded_(int index) {
     selectedTextureRow = row;
     const bool wasLocked = item.adLocked;
     TexManager::getInstance()->setTexture(item);
-    if (wasLocked && !item.adLocked && row) {
-        if (cc::UIBase* badge = row->findChildByName(kLayout, kRowBadge)) badge->setVisible(false);
+    if (wasLocked && !item.adLocked) {
+        if (cc::UIBase* badge = kRows.badgeOf(row)) badge->setVisible(false);
     }
 }
 

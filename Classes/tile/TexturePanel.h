@@ -18,15 +18,14 @@
 //
 // Engine thread only.
 
+#include "tile/TextureRows.h"
+
 namespace qel {
 
-// Rows the panel's list keeps, and the preview's side in a row.
+// Rows the panel's list keeps (the rows themselves: tile/TextureRows.h).
 inline constexpr int kTexturePanelRows = 6;
-inline constexpr float kTexturePreviewSide = 82.0f;
 inline constexpr float kTexturePanelSlideSeconds = 0.2f;
 // Where the open mark waits while the panel is closed.
 inline constexpr float kTextureMarkAway = 100000.0f;
-// The tag of a row's preview sprite.
-inline constexpr int kTexturePreviewTag = 1;
 
 }  // namespace qel

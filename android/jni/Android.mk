@@ -4,8 +4,11 @@
 # of tests) stay out.
 #
 # The third-party libraries come as prebuilt static modules from NDK_MODULE_PATH, one folder per
-# library, each with its own Android.mk: png, jpeg, freetype, curl, ssl, crypto, tinyxml2;
-# rapidjson is header-only under the same path.
+# library, each with its own Android.mk: png, jpeg, freetype, curl, openssl (the modules ssl and
+# crypto), tinyxml2; rapidjson is header-only under the same path.
+#
+# tools/phone/check_android_mk.py checks that these rules compile what CMake builds into the
+# desktop's libgame.so, less the desktop-only files, and link every library it links.
 LOCAL_PATH := $(call my-dir)
 ROOT := $(LOCAL_PATH)/../..
 
@@ -19,7 +22,10 @@ SOURCES := $(foreach d,$(ENGINE_DIRS),$(wildcard $(ROOT)/engine/$(d)/*.cpp)) \
            $(shell find $(ROOT)/Classes/qelCore -name '*.cpp') \
            $(foreach d,$(GAME_DIRS),$(wildcard $(ROOT)/Classes/$(d)/*.cpp)) \
            $(wildcard $(LOCAL_PATH)/*.cpp)
-SOURCES := $(filter-out %/JniDesktop.cpp %/EglContext.cpp $(ROOT)/engine/platform/Glfw%.cpp %/Desktop%Natives.cpp,$(SOURCES))
+# (A make pattern holds one %, so the file patterns go through wildcard.)
+DESKTOP_ONLY := $(wildcard $(LOCAL_PATH)/Desktop*Natives.cpp) $(wildcard $(ROOT)/engine/platform/Glfw*.cpp) \
+                $(ROOT)/engine/platform/JniDesktop.cpp $(ROOT)/engine/render/EglContext.cpp
+SOURCES := $(filter-out $(DESKTOP_ONLY),$(SOURCES))
 LOCAL_SRC_FILES := $(SOURCES:$(LOCAL_PATH)/%=%)
 
 LOCAL_C_INCLUDES := $(ROOT) $(ROOT)/Classes $(ROOT)/Classes/qelCore

@@ -8,7 +8,7 @@
 
 extern "C" {
 
-// Opens the ranking scene; the ranking scene is not part of this build, so nothing opens yet.
+// Opens the ranking scene (RankScene) in place of the running one and signs the player in.
 JNIEXPORT void JNICALL Java_org_qel_host_RankingActivity_initTileMap(JNIEnv*, jclass) {
     const engine::HostCall call;
     qel::ranking::initTileMap();

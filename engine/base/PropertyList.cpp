@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/base/Base64.h"
+#include "engine/base/ParseDouble.h"
 
 namespace engine {
 namespace {
@@ -48,7 +49,7 @@ Value integerValue(std::string_view text) {
     }
     double d = 0;
     if (r.ec == std::errc::result_out_of_range &&
-        std::from_chars(text.data(), text.data() + text.size(), d).ec == std::errc()) {
+        parseDouble(text.data(), text.data() + text.size(), d).ec == std::errc()) {
         return Value(d);
     }
     return Value(0);
@@ -58,7 +59,7 @@ Value realValue(std::string_view text) {
     text = trimmed(text);
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
     double d = 0;
-    if (std::from_chars(text.data(), text.data() + text.size(), d).ec != std::errc()) d = 0;
+    if (parseDouble(text.data(), text.data() + text.size(), d).ec != std::errc()) d = 0;
     return Value(d);
 }
 

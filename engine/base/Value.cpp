@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/ParseDouble.h"
+
 namespace engine {
 namespace {
 
@@ -21,7 +23,7 @@ bool parseLeadingNumber(const std::string& text, double& out) {
     const char* end = p + text.size();
     while (p < end && isSpace(*p)) ++p;
     if (p < end && *p == '+') ++p;
-    auto result = std::from_chars(p, end, out);
+    auto result = parseDouble(p, end, out);
     return result.ec == std::errc();
 }
 

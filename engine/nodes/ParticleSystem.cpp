@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 #include <new>
 
-#include "engine/base/Base64.h"
-#include "engine/base/Inflate.h"
 #include "engine/base/Random.h"
-#include "engine/render/Image.h"
+#include "engine/nodes/ParticleDefinition.h"
 #include "engine/render/Texture2D.h"
-#include "engine/render/TextureCache.h"
 #include "engine/storage/FileUtils.h"
 
 namespace engine {
@@ -19,33 +15,6 @@ namespace {
 
 // Uniform in [-1, 1): the variance draw.
 inline float randomMinus1To1() { return randomFloat(-1.0f, 1.0f); }
-
-float readFloat(const ValueMap& dict, const char* key, float fallback = 0.0f) {
-    const Value& v = valueForKey(dict, key);
-    if (v.isNull()) return fallback;
-    const float f = v.asFloat();
-    return std::isfinite(f) ? f : 0.0f;
-}
-
-int readInt(const ValueMap& dict, const char* key, int fallback = 0) {
-    const Value& v = valueForKey(dict, key);
-    return v.isNull() ? fallback : v.asInt();
-}
-
-// GL blend factors a file may name: ZERO, ONE and 0x0300 to 0x0308 (the colour and alpha factors).
-bool isBlendFactor(int v) { return v == 0 || v == 1 || (v >= 0x0300 && v <= 0x0308); }
-
-bool isSafeRelativeName(const std::string& name) {
-    if (name.empty() || name.front() == '/' || name.find('\\') != std::string::npos) return false;
-    size_t start = 0;
-    while (start <= name.size()) {
-        size_t end = name.find('/', start);
-        if (end == std::string::npos) end = name.size();
-        if (name.compare(start, end - start, "..") == 0 && end - start == 2) return false;
-        start = end + 1;
-    }
-    return true;
-}
 
 template <class... Arrays>
 void resizeAll(size_t n, Arrays&... arrays) {
@@ -143,107 +112,54 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
 }
 
 bool ParticleSystem::initWithDictionary(const ValueMap& dict, const std::string& dirname) {
-    const int maxParticles = readInt(dict, "maxParticles");
-    if (!initWithTotalParticles(maxParticles)) return false;
+    const ParticleDefinition d = readParticleDefinition(dict);
+    if (!initWithTotalParticles(d.maxParticles)) return false;
 
-    configName_ = valueForKey(dict, "configName").asString();
-    angle_ = readFloat(dict, "angle");
-    angleVar_ = readFloat(dict, "angleVariance");
-    duration_ = readFloat(dict, "duration", DURATION_INFINITY);
-
-    BlendFunc blend = BlendFunc::premultiplied();
-    const int src = readInt(dict, "blendFuncSource", int(blend.src));
-    const int dst = readInt(dict, "blendFuncDestination", int(blend.dst));
-    if (isBlendFactor(src) && isBlendFactor(dst)) blend = BlendFunc{uint32_t(src), uint32_t(dst)};
-    blendFunc_ = blend;
-
-    startColor_ = Color4F(readFloat(dict, "startColorRed"), readFloat(dict, "startColorGreen"),
-                          readFloat(dict, "startColorBlue"), readFloat(dict, "startColorAlpha"));
-    startColorVar_ = Color4F(readFloat(dict, "startColorVarianceRed"), readFloat(dict, "startColorVarianceGreen"),
-                             readFloat(dict, "startColorVarianceBlue"), readFloat(dict, "startColorVarianceAlpha"));
-    endColor_ = Color4F(readFloat(dict, "finishColorRed"), readFloat(dict, "finishColorGreen"),
-                        readFloat(dict, "finishColorBlue"), readFloat(dict, "finishColorAlpha"));
-    endColorVar_ = Color4F(readFloat(dict, "finishColorVarianceRed"), readFloat(dict, "finishColorVarianceGreen"),
-                           readFloat(dict, "finishColorVarianceBlue"), readFloat(dict, "finishColorVarianceAlpha"));
-
-    startSize_ = readFloat(dict, "startParticleSize");
-    startSizeVar_ = readFloat(dict, "startParticleSizeVariance");
-    endSize_ = readFloat(dict, "finishParticleSize");
-    endSizeVar_ = readFloat(dict, "finishParticleSizeVariance");
-
-    setPosition(readFloat(dict, "sourcePositionx"), readFloat(dict, "sourcePositiony"));
-    posVar_ = Vec2(readFloat(dict, "sourcePositionVariancex"), readFloat(dict, "sourcePositionVariancey"));
-
-    startSpin_ = readFloat(dict, "rotationStart");
-    startSpinVar_ = readFloat(dict, "rotationStartVariance");
-    endSpin_ = readFloat(dict, "rotationEnd");
-    endSpinVar_ = readFloat(dict, "rotationEndVariance");
-
-    emitterMode_ = readInt(dict, "emitterType") == 1 ? Mode::RADIUS : Mode::GRAVITY;
-    // Gravity mode.
-    gravity_ = Vec2(readFloat(dict, "gravityx"), readFloat(dict, "gravityy"));
-    speed_ = readFloat(dict, "speed");
-    speedVar_ = readFloat(dict, "speedVariance");
-    radialAccel_ = readFloat(dict, "radialAcceleration");
-    radialAccelVar_ = readFloat(dict, "radialAccelVariance");
-    tangentialAccel_ = readFloat(dict, "tangentialAcceleration");
-    tangentialAccelVar_ = readFloat(dict, "tangentialAccelVariance");
-    rotationIsDir_ = valueForKey(dict, "rotationIsDir").asBool();
-    // Radius mode.
-    startRadius_ = readFloat(dict, "maxRadius");
-    startRadiusVar_ = readFloat(dict, "maxRadiusVariance");
-    endRadius_ = readFloat(dict, "minRadius");
-    endRadiusVar_ = readFloat(dict, "minRadiusVariance");
-    rotatePerSecond_ = readFloat(dict, "rotatePerSecond");
-    rotatePerSecondVar_ = readFloat(dict, "rotatePerSecondVariance");
-
-    life_ = std::max(readFloat(dict, "particleLifespan"), 0.0f);
-    lifeVar_ = readFloat(dict, "particleLifespanVariance");
+    configName_ = d.configName;
+    angle_ = d.angle;
+    angleVar_ = d.angleVar;
+    duration_ = d.duration;
+    blendFunc_ = d.blend;
+    startColor_ = d.startColor;
+    startColorVar_ = d.startColorVar;
+    endColor_ = d.endColor;
+    endColorVar_ = d.endColorVar;
+    startSize_ = d.startSize;
+    startSizeVar_ = d.startSizeVar;
+    endSize_ = d.endSize;
+    endSizeVar_ = d.endSizeVar;
+    setPosition(d.sourcePosition);
+    posVar_ = d.posVar;
+    startSpin_ = d.startSpin;
+    startSpinVar_ = d.startSpinVar;
+    endSpin_ = d.endSpin;
+    endSpinVar_ = d.endSpinVar;
+    emitterMode_ = d.radiusMode ? Mode::RADIUS : Mode::GRAVITY;
+    gravity_ = d.gravity;
+    speed_ = d.speed;
+    speedVar_ = d.speedVar;
+    radialAccel_ = d.radialAccel;
+    radialAccelVar_ = d.radialAccelVar;
+    tangentialAccel_ = d.tangentialAccel;
+    tangentialAccelVar_ = d.tangentialAccelVar;
+    rotationIsDir_ = d.rotationIsDir;
+    startRadius_ = d.startRadius;
+    startRadiusVar_ = d.startRadiusVar;
+    endRadius_ = d.endRadius;
+    endRadiusVar_ = d.endRadiusVar;
+    rotatePerSecond_ = d.rotatePerSecond;
+    rotatePerSecondVar_ = d.rotatePerSecondVar;
+    life_ = std::max(d.life, 0.0f);
+    lifeVar_ = d.lifeVar;
     emissionRate_ = life_ > 0 ? float(totalParticles_) / life_ : 0.0f;
-    yCoordFlipped_ = valueForKey(dict, "yCoordFlipped").isNull() ? 1.0f : float(readInt(dict, "yCoordFlipped", 1));
-    if (yCoordFlipped_ == 0) yCoordFlipped_ = 1;
+    yCoordFlipped_ = d.yCoordFlipped;
     opacityModifyRGB_ = false;
 
     return loadTexture(dict, dirname);
 }
 
 bool ParticleSystem::loadTexture(const ValueMap& dict, const std::string& dirname) {
-    TextureCache* cache = TextureCache::getInstance();
-    FileUtils* files = FileUtils::getInstance();
-    const std::string name = valueForKey(dict, "textureFileName").asString();
-    Texture2D* texture = nullptr;
-    if (isSafeRelativeName(name)) {
-        // Beside the property list first, then through the search paths; a file that is not
-        // there is passed over quietly, as the embedded image may stand in for it.
-        const std::string beside = dirname.empty() ? name : dirname + name;
-        if (files->isFileExist(beside)) {
-            texture = cache->addImage(beside);
-        } else if (files->isFileExist(name)) {
-            texture = cache->addImage(name);
-        }
-    }
-    if (!texture) {
-        const std::string data = valueForKey(dict, "textureImageData").asString();
-        if (!data.empty()) {
-            const std::string key = !plistFile_.empty()
-                                        ? plistFile_
-                                        : "particle-image:" + std::to_string(std::hash<std::string>()(data));
-            texture = cache->getTextureForKey(key);
-            if (!texture) {
-                std::vector<uint8_t> packed, plain;
-                if (base64Decode(data, packed) && !packed.empty()) {
-                    const bool compressed = isGzipData(packed.data(), packed.size()) ||
-                                            isZlibData(packed.data(), packed.size());
-                    if (compressed && !inflateData(packed, plain)) plain.clear();
-                    if (!compressed) plain.swap(packed);
-                    Image image;
-                    if (!plain.empty() && image.initWithImageData(plain.data(), plain.size())) {
-                        texture = cache->addImage(image, key);
-                    }
-                }
-            }
-        }
-    }
+    Texture2D* texture = loadParticleTexture(dict, dirname, plistFile_);
     if (!texture) return false;
     setTexture(texture);
     return true;
@@ -265,26 +181,15 @@ void ParticleSystem::setBlendFunc(const BlendFunc& blend) {
 
 void ParticleSystem::updateBlendFunc() {
     if (!texture_) return;
-    opacityModifyRGB_ = false;
-    if (blendFunc_ == BlendFunc::premultiplied()) {
-        if (texture_->hasPremultipliedAlpha()) {
-            opacityModifyRGB_ = true;
-        } else {
-            blendFunc_ = BlendFunc::alphaNonPremultiplied();
-        }
-    }
+    const ParticleBlend drawn = adaptParticleBlend(blendFunc_, *texture_);
+    blendFunc_ = drawn.blend;
+    opacityModifyRGB_ = drawn.opacityModifyRGB;
 }
 
 bool ParticleSystem::isBlendAdditive() const { return blendFunc_ == BlendFunc::additive(); }
 
 void ParticleSystem::setBlendAdditive(bool additive) {
-    if (additive) {
-        blendFunc_ = BlendFunc::additive();
-    } else if (texture_ && !texture_->hasPremultipliedAlpha()) {
-        blendFunc_ = BlendFunc::alphaNonPremultiplied();
-    } else {
-        blendFunc_ = BlendFunc::premultiplied();
-    }
+    blendFunc_ = particleBlendAdditive(additive, texture_.get());
     updateBlendFunc();
 }
 

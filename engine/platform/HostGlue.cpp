@@ -10,6 +10,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/platform/Device.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/Settings.h"
 
 namespace engine {
 namespace {
@@ -124,6 +125,11 @@ void HostGlue::setWritablePath(const std::string& dir) {
     // A kill during an atomic write leaves its temporary file (megabytes for a large picture's
     // progress); nothing writes before the host has set the directory, so none is in flight.
     files->removeStaleWriteTemporaries(files->getWritablePath());
+    // The settings store follows the directory: one read from another directory (a host that
+    // sets a second one in the same process) reads the new directory's store.
+    if (files->getWritablePath().empty()) return;
+    UserDefault* settings = UserDefault::getInstance();
+    if (settings->getFilePath() != files->getWritablePath() + UserDefault::kFileName) settings->reload();
 }
 
 void HostGlue::setAssetsPath(const std::string& dir) { FileUtils::getInstance()->setAssetsPath(dir); }

@@ -1,8 +1,6 @@
 #include "FindTestSupport.h"
 
 #include "engine/base/Clock.h"
-#include "engine/core/Director.h"
-#include "engine/input/EventDispatcher.h"
 #include "engine/nodes/Label.h"
 #include "engine/render/Image.h"
 #include "engine/storage/FileUtils.h"
@@ -76,14 +74,7 @@ std::string FindTest::textIn(const cc::UIBase* holder) {
     return "";
 }
 
-void FindTest::tap(const cc::UIBase* c) {
-    ASSERT_NE(c, nullptr);
-    const engine::Rect r = c->getWorldRect();
-    const engine::Vec2 at(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
-    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
-    input->touchesBeganAt({0}, {at});
-    input->touchesEndedAt({0}, {at});
-}
+void FindTest::tap(const cc::UIBase* c) { testing_support::tapControl(c); }
 
 void FindTest::step(int frames) { testing_support::stepFrames(frames); }
 

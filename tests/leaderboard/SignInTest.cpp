@@ -213,7 +213,7 @@ TEST_F(SignIn, AFailedRegistrationAfterALoginShowsErrorThreeAndTheFormStays) {
     EXPECT_EQ(popUps(), Strings{"lb_login"});
 }
 
-TEST_F(SignIn, ASuccessfulLoginClosesTheLoginFormByNameAndOpensTheBoards) {
+TEST_F(SignIn, ASuccessfulLoginClosesTheLoginFormItselfAndOpensTheBoards) {
     openLoginForm();
     // Another pop-up lies above the login form when the answer comes.
     cc::UIManager::getInstance()->popUpFormByName("item");
@@ -224,6 +224,33 @@ TEST_F(SignIn, ASuccessfulLoginClosesTheLoginFormByNameAndOpensTheBoards) {
     EXPECT_EQ(popUps(), (Strings{"item", "lb"}));
     EXPECT_TRUE(toasts().empty());
     EXPECT_EQ(qel::Friends::getInstance()->me.id, "u42");
+}
+
+TEST_F(SignIn, TwoLoginsRegisteringAtOnceOpenTheBoardsOnce) {
+    // The form lives on until its removal has run, so a second answer must see it closed.
+    for (bool tapAgain : {false, true}) {
+        SCOPED_TRACE(tapAgain ? "a second tap once the first result came" : "the host reports twice");
+        openLoginForm();
+        step(20);  // the pop-up's in action
+        java->setStringAnswer("me", kAnn);
+        holdAll = true;
+        if (tapAgain) {
+            tap(control("lb_login", "or4"));
+            hostAnswers(1, true);
+            tap(control("lb_login", "or4"));
+            hostAnswers(1, true);
+        } else {
+            QelSDK::postSns(1, true, 0);
+            QelSDK::postSns(1, true, 0);
+            step();
+        }
+        holdAll = false;
+        server.release();
+        ASSERT_TRUE(drainQueuedRequests());
+        step(5);
+        EXPECT_EQ(popUps(), Strings{"lb"});
+        EXPECT_TRUE(toasts().empty());
+    }
 }
 
 TEST_F(SignIn, OnlyTheNewestLoginFormHearsTheHostAndAClosedOneHearsNothing) {

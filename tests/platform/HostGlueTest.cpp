@@ -20,6 +20,7 @@
 #include "engine/platform/Device.h"
 #include "engine/render/EglContext.h"
 #include "engine/storage/FileUtils.h"
+#include "engine/storage/Settings.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -197,6 +198,17 @@ TEST_F(HostGlueTest, DirectoriesAndLanguage) {
     EXPECT_EQ(dir.path() + "assets/", engine::FileUtils::getInstance()->getAssetsPath());
     EXPECT_EQ("ja", engine::Device::getLanguageCode());
     HostGlue::setLanguage("en");
+}
+
+TEST_F(HostGlueTest, TheSettingsStoreFollowsANewWritableDirectory) {
+    testing_support::TempDir first, second;
+    HostGlue::setWritablePath(first.path());
+    engine::UserDefault::getInstance()->setIntegerForKey("where", 1);
+    HostGlue::setWritablePath(second.path());
+    EXPECT_EQ(0, engine::UserDefault::getInstance()->getIntegerForKey("where", 0));
+    engine::UserDefault::getInstance()->setIntegerForKey("where", 2);
+    HostGlue::setWritablePath(first.path());
+    EXPECT_EQ(1, engine::UserDefault::getInstance()->getIntegerForKey("where", 0));
 }
 
 }  // namespace

@@ -374,6 +374,15 @@ TEST_F(RoomScene, RoomsThatCannotBeBuilt) {
     EXPECT_EQ(scene->getChildrenCount(), 7u);
 }
 
+TEST_F(RoomScene, BuildingAnotherRoomClosesThePopUpOfTheObjectThatWent) {
+    tap(kLampStem);
+    ASSERT_NE(popUp(), nullptr);
+    // The lamp's rows would put a lamp into a room that has none.
+    EXPECT_TRUE(scene->init("nowhere"));
+    EXPECT_EQ(popUp(), nullptr);
+    EXPECT_EQ(openRoomPopUps(), 0u);
+}
+
 TEST(RoomTriangle, PointsStrictlyInsideOnly) {
     using engine::Vec3;
     const Vec3 a(0, 0, 0), b(10, 0, 0), c(0, 10, 0);

@@ -97,6 +97,8 @@ TEST_F(HostNatives, BannerFlagAndTutorialAnswerFromGameDataWithoutAScene) {
 TEST_F(HostNatives, InitTileMapHoldsTheSceneWhichRunsFromTheNextFrameAndSettlesTheView) {
     ASSERT_EQ(host::initDotMap(0, 8), 1);
     ASSERT_NE(dotScene_, nullptr);
+    // The dot HUD told the host of its new picture; what follows is the tile picture's.
+    java->clearCalls();
     host::initTileMap(picture, "pic", false, 100, 200, 3.0f, 360, 1280, 0.5f);
     GameMainScene* scene = _gameMainScene;
     ASSERT_NE(scene, nullptr);

@@ -1,11 +1,15 @@
 #include "support/GameTestSupport.h"
 
+#include <gtest/gtest.h>
+
 #include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
+#include "qelCore/ui/UIBase.h"
 #include "qelCore/ui/UIScreen.h"
 #include "shell/GameDataManager.h"
 #include "shell/GameInstall.h"
@@ -53,6 +57,15 @@ void stopGame() {
     _gameMainScene = nullptr;
     dotScene_ = nullptr;
     rankScene = nullptr;
+}
+
+void tapControl(const cc::UIBase* control) {
+    ASSERT_NE(control, nullptr);
+    const engine::Rect r = control->getWorldRect();
+    const engine::Vec2 at(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2);
+    engine::EventDispatcher* input = engine::Director::getInstance()->getEventDispatcher();
+    input->touchesBeganAt({0}, {at});
+    input->touchesEndedAt({0}, {at});
 }
 
 void stepFrames(int frames, float dt) {

@@ -6,6 +6,10 @@
 
 #include "engine/platform/JavaBridge.h"
 
+namespace cc {
+class UIBase;
+}
+
 namespace testing_support {
 
 // Points the file utilities at `writable` (made here, with its parents) as the writable directory
@@ -25,5 +29,9 @@ void stopGame();
 
 // Frame steps of dt seconds.
 void stepFrames(int frames, float dt = 1.0f / 60.0f);
+
+// A finger put down and lifted at once on the middle of a control where it is drawn now (a
+// failure of the calling test when the control is missing).
+void tapControl(const cc::UIBase* control);
 
 }  // namespace testing_support

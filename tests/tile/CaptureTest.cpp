@@ -11,6 +11,7 @@
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/FileUtils.h"
+#include "qelCore/ui/UIBase.h"
 #include "shell/GameDataManager.h"
 #include "shell/HostNatives.h"
 #include "shell/SceneGlobals.h"
@@ -263,17 +264,21 @@ TEST_F(CaptureTest, ACompletionOutlivesItsScene) {
     EXPECT_EQ(completedPaths().size(), 1u);
 }
 
-TEST_F(CaptureTest, TheShareEntryLocksInputAndReplaysWhereNoShareScreenExistsYet) {
+TEST_F(CaptureTest, TheShareEntryLocksInputReplaysAndHasThePoppedUpShareScreenFilled) {
     open();
     colour(1, 0, 0);
     colour(2, 0, 2);
-    int filled = 0;
-    GameMainScene::shareFormFiller = [&](cc::UIBase*, const std::string&, const std::string&, float, int) { ++filled; };
+    std::vector<std::string> filled;
+    GameMainScene::shareFormFiller = [&](cc::UIBase* form, const std::string& picture, const std::string& name,
+                                         float time, int score) {
+        filled.push_back(form->getControlName() + " " + picture + " " + name + " " + std::to_string(time) + " " +
+                         std::to_string(score));
+    };
     scene->creatShareFormHandleUI("pic.txt", 12.5f, 300);
     GameMainScene::shareFormFiller = nullptr;
     EXPECT_TRUE(scene->inputLocked);
     EXPECT_TRUE(scene->replaying);
-    EXPECT_EQ(filled, 0);  // no "share" form among the assets: nothing popped up or filled
+    EXPECT_EQ(filled, std::vector<std::string>{"share pic.txt " + scene->saveName + " 12.500000 300"});
     step(30);
     EXPECT_FALSE(scene->replaying);
     EXPECT_TRUE(isShown(scene->tileAt(kOffset, kOffset)->colouredSprite));

@@ -701,7 +701,6 @@ TEST_F(GuideRun, HolesShrinkOntoTheirPlace) {
     toTapStep();
     qel::GuideForm* overlay = form();
     auto bounds = [&] {
-        engine::Rect r;
         const auto& v = overlay->stencil->getVertices();
         float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
         for (const auto& vertex : v) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -213,6 +214,35 @@ TEST_F(ImageGen, ParticleTexturesAreWhiteShapesWhereTheEffectsTakeTheirFrames) {
     EXPECT_EQ(coverage(atlas, 0, 0), coverage(spark, 0, 0));
     EXPECT_EQ(coverage(atlas, 32, 0), coverage(load(dir.file("effects/star.png")), 0, 0));
     for (int i = 0; i < 4; ++i) EXPECT_EQ(coverage(atlas, i * 32, 64), coverage(grid, (i * 2 % 4) * 32, (i * 2 / 4) * 32)) << i;
+}
+
+TEST_F(ImageGen, TheFindThumbnailRingsHideTheRimOfTheirStencils) {
+    // A thumbnail shows its picture wherever the stencil's alpha is above 0, and the ring drawn
+    // over it frames the picture: beyond the ring's inner edge nothing of the picture may show
+    // past a ring pixel that is not fully opaque.
+    struct Pair {
+        const char* stencil;
+        const char* ring;
+        float ringInner;  // radius where the ring's opaque band begins
+    };
+    const TempDir& dir = drawn();
+    for (const Pair& pair : {Pair{"LumenUIImage/finds_whiteCircle.png", "LumenUIImage/find_circle.png", 54},
+                             Pair{"LumenUIImage/findfinish_circelradius.png", "LumenUIImage/findfinish_stroke.png", 109}}) {
+        SCOPED_TRACE(pair.stencil);
+        engine::Image stencil = load(dir.file(pair.stencil));
+        engine::Image ring = load(dir.file(pair.ring));
+        ASSERT_EQ(stencil.width(), ring.width());
+        ASSERT_EQ(stencil.height(), ring.height());
+        const float centre = stencil.width() / 2.0f;
+        int showing = 0;
+        for (int y = 0; y < stencil.height(); ++y) {
+            for (int x = 0; x < stencil.width(); ++x) {
+                const float d = std::hypot(x + 0.5f - centre, y + 0.5f - centre);
+                if (d > pair.ringInner && stencil.pixelAt(x, y).a > 0 && ring.pixelAt(x, y).a < 255) ++showing;
+            }
+        }
+        EXPECT_EQ(showing, 0);
+    }
 }
 
 TEST_F(ImageGen, RefusesBadArgumentsAndUnwritableFolders) {

@@ -17,6 +17,8 @@ struct Drawing {
 const std::vector<Drawing>& gameImages();
 // The colouring HUD's buttons, blocks, marks and panels, and the frames of its pop-up "item".
 const std::vector<Drawing>& hudImages();
+// The dot HUD's panel, eraser button and mark, and the swatch selection ring.
+const std::vector<Drawing>& dotImages();
 // The tutorial overlay (hand poses, bubble, skip button) and the preview page (placeholder and
 // the twenty plant previews).
 const std::vector<Drawing>& guideImages();
@@ -24,6 +26,8 @@ const std::vector<Drawing>& guideImages();
 const std::vector<Drawing>& giftImages();
 // The find mission's card backs, thumbnail stencils and rings, panels, buttons and marks.
 const std::vector<Drawing>& findImages();
+// The share screens and their pop-ups "videopop", "videosave" and "watchvideo".
+const std::vector<Drawing>& shareImages();
 // The particle textures of the sample effects (spark, star, smoke, a clip grid, a packed atlas).
 const std::vector<Drawing>& effectImages();
 // The leaderboard's board screen, login form, spinner and avatar placeholder.

@@ -14,6 +14,7 @@
 #include "Assets.h"
 #include "Canvas.h"
 #include "Palette.h"
+#include "Shapes.h"
 #include "engine/storage/FileUtils.h"
 
 // jpeglib.h needs FILE and size_t declared first.
@@ -59,8 +60,11 @@ engine::Image cardBack() {
 }
 
 engine::Image whiteDisc(int side) {
+    // Three pixels inside the square: the rings drawn over the thumbnails reach one pixel from its
+    // edge, and the stencil lets through every pixel of alpha above 0, so the disc's soft rim must
+    // end under the ring's opaque band.
     Canvas c(side, side);
-    c.circle(side / 2.0f, side / 2.0f, side / 2.0f - 1, kWhite);
+    c.circle(side / 2.0f, side / 2.0f, side / 2.0f - 3, kWhite);
     return c.toImage(true);
 }
 
@@ -88,13 +92,8 @@ engine::Image background() {
     return c.toImage(false);
 }
 
-// A nine-slice panel: a white rounded box with a soft shadow (the layouts stretch its middle).
-engine::Image panel() {
-    Canvas c(96, 96);
-    c.roundRect(2, 5, 94, 95, 28, withAlpha(grey(0), 0.18f));
-    c.roundRect(2, 1, 94, 91, 28, kCream);
-    return c.toImage(true);
-}
+// A nine-slice panel: a cream rounded box with a soft shadow (the layouts stretch its middle).
+engine::Image panel() { return shadowedPanel(28, kCream, 0.18f); }
 
 engine::Image bar() {
     Canvas c(96, 96);
@@ -112,25 +111,7 @@ engine::Image clockPanel() {
     return c.toImage(true);
 }
 
-engine::Image button() {
-    Canvas c(280, 96);
-    c.roundRect(2, 6, 278, 94, 40, hex(0x2E7D46));
-    c.roundRect(2, 2, 278, 88, 40, kGreen);
-    c.fill(
-        2, 2, 278, 88, [](float x, float y) { return roundRectDistance(x, y, 12, 8, 268, 44, 26) < 0; },
-        [](float, float) { return withAlpha(kGreenLight, 0.8f); });
-    return c.toImage(true);
-}
-
-// A disc of `side` pixels with a white cross, its arms `inset` from the disc's box.
-engine::Image crossedDisc(int side, Colour disc, float inset, float thickness) {
-    Canvas c(side, side);
-    const float r = side / 2.0f;
-    c.circle(r, r, r - 2, disc);
-    c.line(inset, inset, side - inset, side - inset, thickness, kWhite);
-    c.line(side - inset, inset, inset, side - inset, thickness, kWhite);
-    return c.toImage(true);
-}
+engine::Image button() { return pillButton(280, kGreen, hex(0x2E7D46), kGreenLight); }
 
 engine::Image closeButton() { return crossedDisc(72, withAlpha(kNight, 0.75f), 24, 7); }
 

@@ -227,6 +227,8 @@ engine::Image previewStar() { return preview(texStar, 0x7E57C2); }
 engine::Image previewGold() { return preview(texGold, 0xC9961A); }
 engine::Image previewKnit() { return preview(texKnit, 0x26A69A); }
 engine::Image previewHeart() { return preview(texHeart, 0xE53950); }
+// The dot HUD lists the default texture with the beads the dots are drawn with.
+engine::Image previewDotDefault() { return preview(dotDefault, 0xE53950); }
 
 // ---- logo: a mosaic of numbered-picture tiles and a rainbow brush stroke on a white badge ----
 
@@ -303,6 +305,7 @@ const std::vector<Drawing>& gameImages() {
         {"tex/nk.png", previewKnit},
         {"tex/heart.png", previewHeart},
         {"tex/dot_def_.png", dotDefault},
+        {"tex/dot_def.png", previewDotDefault},
         {"dot_bg.png", dotBackground},
         {"logo.png", logo},
     };

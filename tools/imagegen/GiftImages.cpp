@@ -5,6 +5,7 @@
 #include "Assets.h"
 #include "Canvas.h"
 #include "Palette.h"
+#include "Shapes.h"
 
 namespace art {
 
@@ -13,11 +14,6 @@ namespace {
 const Colour kRing = hex(0xFF5C8A);
 const Colour kYellowLight = hex(0xFFE68A);
 const Colour kGreen = hex(0x43B05C);
-
-// A play triangle centred on (cx, cy), h high.
-void playMark(Canvas& c, float cx, float cy, float h, Colour colour) {
-    c.polygon({{cx - h * 0.4f, cy - h / 2}, {cx + h * 0.5f, cy}, {cx - h * 0.4f, cy + h / 2}}, colour);
-}
 
 engine::Image ringBackground() {
     // The countdown ring: a full disc, of which the ring around the yellow face shows. The sector

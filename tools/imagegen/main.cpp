@@ -1,8 +1,8 @@
 // imagegen: draws the game's images from code.
 //
-//   imagegen <dir>             the game images (tiles, paper textures, previews, logo, HUD,
-//                              tutorial, preview page, gift offer, particle textures, leaderboard)
-//                              into dir
+//   imagegen <dir>             the game images (tiles, paper textures, previews, logo, HUDs,
+//                              tutorial, preview page, gift offer, find mission, share screens,
+//                              particle textures, leaderboard) into dir
 //   imagegen --pictures <dir>  the drawings behind the sample tile pictures into dir
 //   imagegen --find <set dir> <dir> <key>...
 //                              a find set's pictures (<key>.jpg, intro.jpg) from its tile
@@ -17,9 +17,10 @@
 int main(int argc, char** argv) {
     if (argc == 2 && argv[1][0] != '-') {
         return art::writeAll(art::gameImages(), argv[1]) && art::writeAll(art::hudImages(), argv[1]) &&
+                       art::writeAll(art::dotImages(), argv[1]) &&
                        art::writeAll(art::guideImages(), argv[1]) && art::writeAll(art::giftImages(), argv[1]) &&
-                       art::writeAll(art::findImages(), argv[1]) && art::writeAll(art::effectImages(), argv[1]) &&
-                       art::writeAll(art::leaderboardImages(), argv[1])
+                       art::writeAll(art::findImages(), argv[1]) && art::writeAll(art::shareImages(), argv[1]) &&
+                       art::writeAll(art::effectImages(), argv[1]) && art::writeAll(art::leaderboardImages(), argv[1])
                    ? 0
                    : 1;
     }

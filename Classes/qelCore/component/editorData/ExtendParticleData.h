@@ -121,8 +121,8 @@ struct ExtendParticleData {
     static constexpr int kTimeLineTypeCount = 66;
     static bool isTimeLineType(int type) { return type >= 0 && type < kTimeLineTypeCount; }
 
-    // The capacity the reader allows: the engine particle system's range. (The quad renderer's
-    // 16-bit indices reach 16384 quads; its own limit is its business.)
+    // The capacity the reader allows: the engine particle system's range. (The quad renderer
+    // hands larger systems to the renderer in pieces its 16-bit indices reach.)
     static constexpr int kMaxTotalParticles = 65536;
 
     struct TimeLinePropertyData {

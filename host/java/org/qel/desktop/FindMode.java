@@ -58,6 +58,9 @@ public final class FindMode implements Mode {
             Properties p = new Properties();
             try (InputStream in = Files.newInputStream(file)) {
                 p.load(in);
+            } catch (IllegalArgumentException e) {
+                // A malformed unicode escape: as unreadable as any other broken file.
+                throw new IOException(file + ": " + e.getMessage(), e);
             }
             Mission m = new Mission();
             m.folder = p.getProperty("folder", "");
@@ -313,7 +316,10 @@ public final class FindMode implements Mode {
                 if ("true".equals(m.get("finished"))) {
                     capturesBefore = HostRecorder.callsTo("onPictureComplete").size();
                     captureFrames = 0;
-                    HostActivity.capture(run.writable.resolve("_QEL_FINDSCENE\\" + openKey + ".png").toString());
+                    // The engine writes only to absolute paths; the writable directory may be named
+                    // relative to where the host was started.
+                    Path image = run.writable.toAbsolutePath().resolve("_QEL_FINDSCENE\\" + openKey + ".png");
+                    HostActivity.capture(image.toString());
                     stage = Stage.CAPTURE;
                 } else {
                     comeBack();

@@ -55,7 +55,8 @@ public final class Launcher {
      * nowhere else in the driver.
      */
     static List<Mode> modes() {
-        return new ArrayList<>(List.of(new TileMode(), new DotMode(), new FindMode(), new RoomMode(), new RankingMode()));
+        return new ArrayList<>(List.of(new TileMode(), new DotMode(), new FindMode(), new RoomMode(), new RankingMode(),
+                new EffectMode()));
     }
 
     /** What to run. */
@@ -349,10 +350,13 @@ public final class Launcher {
         if (!library.isFile()) throw new IOException("no library at " + o.library);
         System.load(library.getAbsolutePath());
 
-        Path writable = o.writable != null ? Paths.get(o.writable)
-                : Paths.get(System.getProperty("java.io.tmpdir"), "qel-desktop-" + System.getProperty("user.name"));
+        // Absolute, as the library takes paths: a relative one would be read against its own
+        // writable directory, not the folder the command was typed in.
+        Path writable = (o.writable != null ? Paths.get(o.writable)
+                : Paths.get(System.getProperty("java.io.tmpdir"), "qel-desktop-" + System.getProperty("user.name")))
+                .toAbsolutePath();
         Files.createDirectories(writable);
-        EngineBridge.setWritablePath(writable.toAbsolutePath().toString());
+        EngineBridge.setWritablePath(writable.toString());
         Path assets = Paths.get(o.assets).toAbsolutePath();
         EngineBridge.setAssetsPath(assets.toString());
         // The data files, fonts and images the build makes lie beside the library.
@@ -396,7 +400,7 @@ public final class Launcher {
                 if (run.window) {
                     runWindow(run, mode);
                 } else {
-                    mode.headless(run, o.output != null ? Paths.get(o.output) : writable.resolve("output"));
+                    mode.headless(run, o.output != null ? Paths.get(o.output).toAbsolutePath() : writable.resolve("output"));
                     // Only the last frame is looked at (its centre pixel).
                     int frames = o.frames != null ? o.frames : 180;
                     run.stepUndrawn(frames - 1);

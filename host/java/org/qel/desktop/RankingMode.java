@@ -240,7 +240,8 @@ public final class RankingMode implements Mode {
             return false;
         }
         run.step(1);
-        boolean written = DesktopEngine.writeScreen(file.toString());
+        // The library reads a relative path against its writable directory, not the working one.
+        boolean written = DesktopEngine.writeScreen(file.toAbsolutePath().toString());
         if (!written) failed = true;
         if (what != null) lines.put(what, written ? file.toAbsolutePath().toString() : "could not write " + file);
         return written;

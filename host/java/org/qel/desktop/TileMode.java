@@ -32,6 +32,9 @@ import org.qel.host.HostRecorder;
  * stops colouring and says so. Only the frames it looks at are drawn: the taps of a colour go in
  * between frame steps that draw nothing, and so do the steps that wait for the capture.
  *
+ * <p>Last, the finished picture's share button opens the share screen ({@link TileShare}), in a
+ * window too.
+ *
  * <p>The headless run fails (the launcher exits with status 1) and says why when the capture,
  * a timelapse frame or the picture's progress file could not be written.
  */
@@ -60,6 +63,8 @@ public final class TileMode implements Mode {
 
     /** The picture to open: the file given, else the bundled sample; null for none. */
     private Path picture;
+    /** The share screen behind the finished picture's share button. */
+    private final TileShare share = new TileShare();
     /** What could not be written in the headless run; empty when everything was. */
     private final List<String> problems = new ArrayList<>();
     /** When the run began, to tell this run's progress file from an older one. */
@@ -95,6 +100,8 @@ public final class TileMode implements Mode {
         colourByTapping(run);
         if ("true".equals(report.picture.get("complete"))) checkProgressFiles(run);
         problems.addAll(writeImages(run, output, report.saveName));
+        String unwritten = share.headless(run, output.toAbsolutePath());
+        if (unwritten != null) problems.add(unwritten);
     }
 
     /**
@@ -140,13 +147,16 @@ public final class TileMode implements Mode {
     }
 
     @Override
+    public void frame(Launcher.Run run) { share.frame(run); }
+
+    @Override
     public void finish(Launcher.Run run) {
         if (run.report.pictureFile != null) run.report.picture = pictureReport();
     }
 
     @Override
     public Map<String, String> lines() {
-        Map<String, String> out = new LinkedHashMap<>();
+        Map<String, String> out = new LinkedHashMap<>(share.lines());
         if (!problems.isEmpty()) out.put("not written", String.join("; ", problems));
         return out;
     }

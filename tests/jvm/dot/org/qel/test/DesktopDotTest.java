@@ -11,7 +11,8 @@ import org.qel.host.HostRecorder;
 /**
  * The desktop host's dot mode: "--dot N" opens a new dot picture through initDotMap; headless it
  * draws its pattern by taps, writes the capture (reported through onPictureComplete) and the
- * timelapse frames (pulled through drawFrame) as PNG files. A JVM of its own, so the run has the
+ * timelapse frames (pulled through drawFrame) as PNG files, then plays the dot HUD (swatches, the
+ * eraser, textures, an unlock, share and back) and writes the screen and the share screen. A JVM of its own, so the run has the
  * engine's GL caches to itself. Arguments: libgame.so, the checked-in assets.
  */
 public final class DesktopDotTest {
@@ -54,6 +55,25 @@ public final class DesktopDotTest {
             Check.isTrue(r.ok(), "the run finished: " + r);
             String text = r.toString();
             Check.isTrue(text.contains("dot picture   1, 12 x 12 cells (asked 12)"), "report: " + text);
+            Check.isTrue(text.contains("dot HUD       24 swatches in 12 rows, colour 0 ringed, eraser off, texture"
+                    + " tex/def_.png (5 of 9 locked)"), "the HUD as it opened: " + text);
+            Check.isTrue(text.contains("HUD visit     swatch 7 ringed and drawing; eraser on, and off again with swatch 12;"
+                    + " texture tex/wood_.png; texture tex/gold_.png unlocked by a video; share: the screen holds the picture"
+                    + " and replays it; its back button: tapNavBtnBackRight(true), the picture back in the HUD; back: 1.png"
+                    + " written, then onBack"), "the HUD visit: " + text);
+            BufferedImage shared = ImageIO.read(output.resolve("dot-1-share.png").toFile());
+            // The replayed picture in the middle of the share screen, at the smallest zoom (32.7 units
+            // a cell): cell (6, 7) holds a dot of colour 13 (214, 34, 102), its neighbour (6, 6) none.
+            int dotted = shared.getRGB(409, 1280 - 656);
+            Check.isTrue(((dotted >> 16) & 0xFF) > 150 && ((dotted >> 8) & 0xFF) < 120,
+                    "the dot of colour 13 on the share screen: " + Integer.toHexString(dotted));
+            int empty = shared.getRGB(376, 1280 - 656);
+            Check.isTrue(((empty >> 8) & 0xFF) > 200, "the empty cell beside it: " + Integer.toHexString(empty));
+            Check.isTrue(!text.contains("problems"), "no problems: " + text);
+            BufferedImage screen = ImageIO.read(output.resolve("dot-1-screen.png").toFile());
+            Check.equal(720, screen.getWidth(), "the screen's width");
+            // The eraser button's white face, right of the palette.
+            Check.equal(0xFFFFFFFF, screen.getRGB(656 + 20, 1280 - 66 - 96), "the eraser button on the screen");
             Check.isTrue(Files.size(writable.resolve("dot").resolve("1.bin")) > 4 + 2 * 144 + 8, "the picture was saved");
 
             Path capture = output.resolve("dot-1.png").toAbsolutePath();

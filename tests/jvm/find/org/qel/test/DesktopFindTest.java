@@ -1,8 +1,10 @@
 package org.qel.test;
 
 import java.awt.image.BufferedImage;
+import java.io.IOException;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.nio.file.Paths;
 import java.util.Map;
 import javax.imageio.ImageIO;
 import org.qel.desktop.Launcher;
@@ -87,11 +89,35 @@ public final class DesktopFindTest {
         });
 
         Check.run("a second headless run starts the mission afresh and is rewarded again", () -> {
-            Launcher.Report r = play(library, assets, writable);
+            // The writable directory named relative to the working directory, as ./play.sh names it.
+            Path relative = Paths.get("").toAbsolutePath().relativize(writable);
+            Launcher.Report r = play(library, assets, relative);
             Check.isTrue(r.ok(), "run finished: " + r);
             Map<String, String> lines = r.played.lines();
             Check.equal("view intro, the three targets flipping over", lines.get("intro"), "the intro again");
             Check.isTrue(lines.get("reward").startsWith("+10000 all-time"), "rewarded: " + lines.get("reward"));
+            Check.equal("face,face,back,back,face,back,back,back,back (the main view last shown)", lines.get("cards"),
+                    "the finished cards show their images again");
+            for (String key : new String[] {"garden_flower", "garden_sun", "garden_fish", "garden_mushroom"}) {
+                Path image = writable.resolve("_QEL_FINDSCENE\\" + key + ".png");
+                Check.isTrue(Files.isRegularFile(image), "finished image written again " + image);
+            }
+        });
+
+        Check.run("a mission file that cannot be read stops the run before it starts", () -> {
+            Path bad = Files.createTempDirectory("desktop-find-assets");
+            Files.createDirectories(bad.resolve("find/garden"));
+            // A broken unicode escape, which Properties refuses.
+            Files.write(bad.resolve("find/garden/mission.properties"),
+                    "folder=find/garden\nname=Spring \\u12\n".getBytes("UTF-8"));
+            String message = null;
+            try {
+                play(library, bad.toString(), writable);
+            } catch (IOException e) {
+                message = e.getMessage();
+            }
+            Check.isTrue(message != null && message.contains("mission.properties"),
+                    "the run fails with the mission file named: " + message);
         });
 
         Check.finish();

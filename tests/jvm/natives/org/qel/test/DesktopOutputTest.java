@@ -78,12 +78,14 @@ public final class DesktopOutputTest {
                 {"writable", "blocked.xml", "progress file"},
                 {"output", "blocked.png", "capture"},
                 {"output", "blocked-timelapse", "timelapse"},
+                {"output", "blocked-share", "share screen"},
             };
             for (String[] b : blocks) {
                 Path writable = Files.createTempDirectory("desktop-blocked");
                 Path output = Files.createTempDirectory("desktop-blocked-out");
                 Path blocker = ("writable".equals(b[0]) ? writable : output).resolve(b[1]);
-                if (b[1].endsWith("-timelapse")) Files.write(blocker, new byte[] {1});
+                // A file where a folder goes, a folder where a file goes.
+                if (!b[1].contains(".")) Files.write(blocker, new byte[] {1});
                 else Files.createDirectories(blocker);
                 Launcher.Report r = DesktopPictureTest.headless(library, assets, file.toString(), "--output",
                                                                 output.toString(), "--writable", writable.toString());

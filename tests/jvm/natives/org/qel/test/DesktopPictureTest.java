@@ -82,10 +82,11 @@ public final class DesktopPictureTest {
             Check.equal("1600", r.picture.get("coloured"), "every tile coloured");
             Check.equal("0", r.picture.get("wrong"), "no wrong tile");
             Check.equal(1600, HostRecorder.callsTo("getData").size(), "one progress report per tap");
-            // Headless, only the last frame (whose centre pixel is reported) is drawn.
-            Check.equal(1, r.drawnFrames, "frames drawn");
+            // Headless, only the frames written as images of the share screen and the last frame
+            // (whose centre pixel is reported) are drawn.
+            Check.equal(3, r.drawnFrames, "frames drawn");
             Check.isTrue(r.frames > 5, "frames stepped: " + r.frames);
-            Check.isTrue(text.contains(" stepped (1 drawn)"), "report frames: " + text);
+            Check.isTrue(text.contains(" stepped (3 drawn)"), "report frames: " + text);
         });
 
         Check.run("a picture file given on the command line is coloured to completion by taps", () -> {

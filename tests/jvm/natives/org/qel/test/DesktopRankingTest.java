@@ -77,13 +77,16 @@ public final class DesktopRankingTest {
             });
 
             Check.run("signed out, a failing login: the toast and the login screen", () -> {
-                Path output = Files.createTempDirectory("ranking-out");
+                // A folder named relative to the working directory, as ./play.sh names its own.
+                Path output = Files.createTempDirectory(Path.of(""), "ranking-out");
                 Launcher.Report r = headless(library, assets, output, "--leaderboard", url, "--signed-out", "--login-fails");
                 Map<String, String> lines = r.played.lines();
                 Check.equal("not signed in; the login form shows; toast \"login fails error 2\"", lines.get("sign-in"), "sign-in");
                 Check.isTrue(screenPng(output.resolve("ranking-login.png")), "login screen");
                 Check.isTrue(!lines.containsKey("this week"), "no boards reported");
                 Check.equal(1, HostRecorder.callsTo("login").size(), "the login button was tapped once");
+                Files.deleteIfExists(output.resolve("ranking-login.png"));
+                Files.deleteIfExists(output);
             });
         } finally {
             server.destroy();

@@ -1,0 +1,229 @@
+// Natives of the desktop host's org.qel.desktop.DesktopEffect: an effect file loaded into the effect
+// data manager, one of its groups played in a scene of its own, and what the launcher reports of
+// it (live particles, draw calls, events, what finished). No native of the phone's host plays an
+// effect, so the phone's build leaves this file out.
+//
+// A group plays as the manager builds it (createParticleGroupByName); while the manager builds no
+// node tree, the group is laid out here as the effect tree does it: a node per group and layer at
+// their record's place, z-order and motion path, and under each layer one quad-rendered system per
+// emitter record, bound to its name path, with the emitters nested below it as its nested
+// emitters.
+#include <jni.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/core/Director.h"
+#include "engine/core/Scene.h"
+#include "engine/nodes/DrawNode.h"
+#include "engine/platform/JniBridge.h"
+#include "engine/render/Renderer.h"
+#include "qelCore/component/editorData/ExtendParticleDataManager.h"
+#include "qelCore/component/editorData/ParticleSystemQuadExtend.h"
+
+namespace {
+
+cc::ExtendParticleDataManager* effects() { return cc::ExtendParticleDataManager::getInstance(); }
+
+// The group being played and what the launcher reports of it.
+struct Stage {
+    std::string group;
+    engine::RefPtr<engine::Scene> scene;
+    std::vector<engine::RefPtr<ParticleSystemExtend>> systems;  // the top emitters, in build order
+    std::map<int, int> eventsFired;                             // by handler type
+    int mostLive = 0;
+    bool backdrop = false;
+};
+
+Stage& stage() {
+    static auto* s = new Stage();  // never destroyed: the engine may be gone at exit
+    return *s;
+}
+
+// Counts the events that reach each handler, then hands them on.
+void countEvents() {
+    for (auto& entry : effects()->eventHandlers) {
+        const int type = entry.first;
+        cc::ExtendParticleDataManager::EventHandler handler = entry.second;
+        entry.second = [type, handler](int t, const std::string& name, int param, float value, const std::string& text,
+                                       engine::Node* source, engine::Node* root, float x, float y) {
+            stage().eventsFired[type] += 1;
+            if (handler) handler(t, name, param, value, text, source, root, x, y);
+        };
+    }
+}
+
+void place(cc::ParticleNode* node, const engine::Vec2& position, cc::ParticleNode* root) {
+    node->setPosition(position);
+    node->origin = engine::Vec3(position.x, position.y, 0);
+    node->rootNode = root;
+}
+
+// The name paths below an emitter record, as lists of the names after the emitter's own.
+void nestedPaths(const cc::ParticleEmitterEditorData& emitter, std::vector<std::string>& prefix,
+                 std::vector<std::vector<std::string>>& out) {
+    for (const auto& child : emitter.children) {
+        prefix.push_back(child.first);
+        out.push_back(prefix);
+        nestedPaths(child.second, prefix, out);
+        prefix.pop_back();
+    }
+}
+
+cc::ParticleNode* layOutGroup(const cc::ParticleGroupEditorData& record,
+                              std::vector<engine::RefPtr<ParticleSystemExtend>>& systems) {
+    cc::ParticleNode* group = cc::ParticleNode::create();
+    if (!group) return nullptr;
+    group->setName(record.name);
+    place(group, record.position, group);
+    group->setLocalZOrder(record.zOrder);
+    effects()->runPathToNode(record.pathName, group);
+    for (const auto& layerEntry : record.layers) {
+        const cc::ParticleLayerEditorData& layerRecord = layerEntry.second;
+        cc::ParticleNode* layer = cc::ParticleNode::create();
+        if (!layer) continue;
+        layer->setName(layerRecord.name);
+        place(layer, layerRecord.position, group);
+        group->addChild(layer, layerRecord.zOrder);
+        effects()->runPathToNode(layerRecord.pathName, layer);
+        for (const auto& emitterEntry : layerRecord.emitters) {
+            const cc::ParticleEmitterEditorData& emitter = emitterEntry.second;
+            ParticleSystemQuadExtend* system = ParticleSystemQuadExtend::create();
+            if (!system) continue;
+            place(system, emitter.position, group);
+            effects()->runPathToNode(emitter.pathName, system);
+            system->setName(emitter.name);
+            system->setEmitterNamePath(emitter.namePath);
+            system->initWithExtendParticalDataNamePath(emitter.namePath);
+            std::vector<std::string> prefix;
+            std::vector<std::vector<std::string>> nested;
+            nestedPaths(emitter, prefix, nested);
+            for (const auto& parts : nested) system->addParticleSystem(parts, 0);
+            layer->addChild(system, emitter.zOrder);
+            systems.emplace_back(system);
+        }
+    }
+    return group;
+}
+
+// Every extended system under the node, the node included.
+void collectSystems(engine::Node* node, std::vector<ParticleSystemExtend*>& out) {
+    if (auto* system = dynamic_cast<ParticleSystemExtend*>(node)) out.push_back(system);
+    for (engine::Node* child : node->getChildren()) collectSystems(child, out);
+}
+
+std::string report() {
+    Stage& s = stage();
+    std::ostringstream out;
+    out << "group=" << s.group << "\n";
+    int live = 0, systems = 0;
+    std::vector<ParticleSystemExtend*> all;
+    if (s.scene) collectSystems(s.scene.get(), all);
+    for (ParticleSystemExtend* system : all) {
+        live += system->getParticleCount();
+        systems += 1;
+    }
+    s.mostLive = std::max(s.mostLive, live);
+    out << "systems=" << systems << "\n";
+    out << "live=" << live << "\n";
+    out << "mostLive=" << s.mostLive << "\n";
+    engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
+    // The effect's draw calls: the last frame's, without the backdrop's.
+    const uint32_t calls = renderer ? renderer->lastFrameStats().drawCalls : 0;
+    out << "drawCalls=" << (s.backdrop && calls > 0 ? calls - 1 : calls) << "\n";
+    std::string finished, running;
+    for (const auto& system : s.systems) {
+        std::string& list = system->isFinished() ? finished : running;
+        if (!list.empty()) list += ",";
+        list += system->getEmitterNamePath();
+        if (system->isFinished() && !system->getParent()) list += " (removed)";
+    }
+    out << "finished=" << finished << "\n";
+    out << "running=" << running << "\n";
+    std::string events;
+    for (const auto& entry : s.eventsFired) {
+        if (!events.empty()) events += ",";
+        events += std::to_string(entry.first) + ":" + std::to_string(entry.second);
+    }
+    out << "events=" << events << "\n";
+    return out.str();
+}
+
+}  // namespace
+
+extern "C" {
+
+JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopEffect_load(JNIEnv* env, jclass, jstring file) {
+    cc::ExtendParticleDataManager* m = effects();
+    m->clear();
+    m->eventHandlers.clear();  // the file's load puts the built-in ones back, counted once
+    m->initWithFile(engine::jniToUtf8(env, file));
+    countEvents();
+    return m->groups.empty() ? JNI_FALSE : JNI_TRUE;
+}
+
+JNIEXPORT jobjectArray JNICALL Java_org_qel_desktop_DesktopEffect_groups(JNIEnv* env, jclass) {
+    const auto& groups = effects()->groups;
+    jclass stringClass = env->FindClass("java/lang/String");
+    if (!stringClass) {
+        engine::jniClearException(env, "DesktopEffect.groups");
+        return nullptr;
+    }
+    jobjectArray out = env->NewObjectArray(static_cast<jsize>(groups.size()), stringClass, nullptr);
+    env->DeleteLocalRef(stringClass);
+    if (!out) {
+        engine::jniClearException(env, "DesktopEffect.groups");
+        return nullptr;
+    }
+    jsize i = 0;
+    for (const auto& entry : groups) {
+        jstring name = engine::jniNewString(env, entry.first);
+        env->SetObjectArrayElement(out, i++, name);
+        if (name) env->DeleteLocalRef(name);
+    }
+    return out;
+}
+
+JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopEffect_play(JNIEnv* env, jclass, jstring groupName) {
+    const std::string name = engine::jniToUtf8(env, groupName);
+    auto record = effects()->groups.find(name);
+    if (record == effects()->groups.end()) return JNI_FALSE;
+    Stage& s = stage();
+    s = Stage();
+    s.group = name;
+    s.scene = engine::Scene::create();
+    cc::ParticleNode* group = effects()->createParticleGroupByName(name);
+    if (group) {
+        std::vector<ParticleSystemExtend*> all;
+        collectSystems(group, all);
+        for (ParticleSystemExtend* system : all) s.systems.emplace_back(system);
+    } else {
+        group = layOutGroup(record->second, s.systems);
+    }
+    if (!group) return JNI_FALSE;
+    // Effects are mostly light and additive: a dark backdrop over the design frame shows them.
+    if (engine::DrawNode* backdrop = engine::DrawNode::create()) {
+        const engine::Size frame = engine::Director::getInstance()->getWinSize();
+        backdrop->drawSolidRect(engine::Vec2(0, 0), engine::Vec2(frame.width, frame.height),
+                                engine::Color4F(0.06f, 0.07f, 0.1f, 1.0f));
+        s.scene->addChild(backdrop, -1000);
+        s.backdrop = true;
+    }
+    s.scene->addChild(group, record->second.zOrder);
+    engine::Director* director = engine::Director::getInstance();
+    if (director->getRunningScene()) {
+        director->replaceScene(s.scene.get());
+    } else {
+        director->runWithScene(s.scene.get());
+    }
+    return JNI_TRUE;
+}
+
+JNIEXPORT jstring JNICALL Java_org_qel_desktop_DesktopEffect_report(JNIEnv* env, jclass) {
+    return engine::jniNewString(env, report());
+}
+
+}  // extern "C"
