@@ -202,24 +202,16 @@ void BM_FrameOverBareGL(benchmark::State& state) {
     zoomTo(scene, float(state.range(0)));
     frame();
     frame();
-    double frameCpu = 0, bareCpu = 0, frameWall = 0, bareWall = 0;
+    bench::SideBySide times;
     for (auto _ : state) {
-        const double c0 = bench::threadCpuSeconds(), w0 = bench::wallSeconds();
-        frame();
-        glFinish();
-        const double c1 = bench::threadCpuSeconds(), w1 = bench::wallSeconds();
-        bare.draw(scene);
-        const double c2 = bench::threadCpuSeconds(), w2 = bench::wallSeconds();
-        frameCpu += c1 - c0;
-        frameWall += w1 - w0;
-        bareCpu += c2 - c1;
-        bareWall += w2 - w1;
+        times.time(
+            [] {
+                frame();
+                glFinish();
+            },
+            [&] { bare.draw(scene); });
     }
-    const double n = double(state.iterations());
-    state.counters["frame_ms"] = frameWall / n * 1e3;
-    state.counters["bare_ms"] = bareWall / n * 1e3;
-    state.counters["wall_ratio"] = bareWall > 0 ? frameWall / bareWall : 0;
-    state.counters["cpu_ratio"] = bareCpu > 0 ? frameCpu / bareCpu : 0;
+    times.report(state, "frame", "bare");
     double quads = 0;
     for (engine::SpriteBatchNode* layer : layersOf(scene)) quads += layer->drawList().lastSelectedQuads();
     state.counters["quads_to_gl"] = quads;

@@ -89,20 +89,23 @@ void main() {
 }
 )";
 
-GLProgram* programNamed(const char* name, const char* vertex, const std::string& fragment) {
+// The program of that name in the cache, made and added on first use. Names and sources are
+// strings made once, so that a frame's draw allocates nothing.
+GLProgram* programNamed(const std::string& name, const char* vertex, const char* fragmentHead,
+                        const char* fragmentTail = "") {
     GLProgramCache* cache = GLProgramCache::getInstance();
     GLProgram* program = cache->getProgram(name);
     if (!program) {
-        program = GLProgram::createWithSources(vertex, fragment);
+        program = GLProgram::createWithSources(vertex, std::string(fragmentHead) + fragmentTail);
         cache->addProgram(program, name);
     }
     return program->ensureLinked() ? program : nullptr;
 }
 
 GLProgram* cellGridProgram(CellMix mix) {
-    if (mix == CellMix::Modulate)
-        return programNamed(kModulateProgram, kCellGridVertex, std::string(kCellGridFragmentHead) + kModulateTail);
-    return programNamed(kMixToWhiteProgram, kCellGridVertex, std::string(kCellGridFragmentHead) + kMixToWhiteTail);
+    static const std::string modulate = kModulateProgram, mixToWhite = kMixToWhiteProgram;
+    if (mix == CellMix::Modulate) return programNamed(modulate, kCellGridVertex, kCellGridFragmentHead, kModulateTail);
+    return programNamed(mixToWhite, kCellGridVertex, kCellGridFragmentHead, kMixToWhiteTail);
 }
 
 // Client-side vertex arrays are read only with the default vertex array object and no array
