@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CaptureTestSupport.h"
+#include "engine/actions/ActionTransform.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/FileUtils.h"
@@ -227,6 +228,22 @@ TEST_F(CaptureTest, TheHostHearsOfTheFileOneFrameLaterOnlyWhenItWasWritten) {
     step(3);
     EXPECT_TRUE(completedPaths().empty());
     EXPECT_TRUE(log.contains("was not written"));
+}
+
+// The capture takes its time outside the frame loop: the frame step after it counts 0 s, so a
+// running animation does not jump; the one after that runs again.
+TEST_F(CaptureTest, TheFrameAfterACaptureStepsNoTime) {
+    open();
+    engine::Node* mover = engine::Node::create();
+    scene->addChild(mover);
+    mover->runAction(engine::MoveBy::create(1, engine::Vec2(600, 0)));
+    step();  // the action starts
+    const float before = mover->getPositionX();
+    ASSERT_TRUE(scene->captureOld(dir.file("a.png"), nullptr));
+    stepBy(0.5f);
+    EXPECT_EQ(mover->getPositionX(), before);
+    stepBy(0.1f);
+    EXPECT_NEAR(mover->getPositionX(), before + 60, 1e-3);
 }
 
 TEST_F(CaptureTest, ASceneWithoutAGridWritesNothing) {

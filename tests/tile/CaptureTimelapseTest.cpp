@@ -186,6 +186,18 @@ TEST_F(Timelapse, PicturesAreFittedAndCentredInTheFrame) {
     EXPECT_COLOR_NEAR(frame->pixel(256, 509), kRedGrey, kRedGrey, kRedGrey, 255);
 }
 
+// A host encoding a larger video gets the picture drawn at its own resolution: at 1024 pixels a
+// side the edge between two tiles is sharp, not the blend of a 512 x 512 picture stretched.
+TEST_F(Timelapse, FramesAreDrawnAtTheHostsViewport) {
+    frame = std::make_unique<engine::direct::FrameBuffer>(1024, 1024);
+    ASSERT_TRUE(frame->valid());
+    open();
+    ASSERT_FALSE(pull());
+    // Row 0 is red, red, yellow, yellow: cells of 256 pixels, the edge at x = 512.
+    for (int x : {300, 510, 511}) EXPECT_COLOR_NEAR(frame->pixel(x, 1024 - 128), kRedGrey, kRedGrey, kRedGrey, 255) << x;
+    for (int x : {512, 513, 700}) EXPECT_COLOR_NEAR(frame->pixel(x, 1024 - 128), kYellowGrey, kYellowGrey, kYellowGrey, 255) << x;
+}
+
 TEST_F(Timelapse, LeavesTheHostsFrameBufferAndViewportAndTheEnginesFramesRight) {
     testing_support::glContext().resize(720, 1280);
     open();
