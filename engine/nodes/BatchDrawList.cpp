@@ -48,6 +48,8 @@ void BatchDrawList::reset(uint32_t slots) {
     pages_.clear();
     lists_.clear();
     positions_.clear();
+    retestGroups_.clear();
+    retest_ = true;
     resize(slots);
 }
 
@@ -84,7 +86,7 @@ void BatchDrawList::noteQuad(uint32_t slot, bool drawn, float minX, float minY, 
                 group.minY = minY;
                 group.maxX = maxX;
                 group.maxY = maxY;
-                retest_ = true;
+                queueRetest(g);
             }
             if (group.inView) showInPage(page, slot);
         }
@@ -94,13 +96,35 @@ void BatchDrawList::noteQuad(uint32_t slot, bool drawn, float minX, float minY, 
             group.minY = std::min(group.minY, minY);
             group.maxX = std::max(group.maxX, maxX);
             group.maxY = std::max(group.maxY, maxY);
-            retest_ = true;
+            queueRetest(g);
         }
     } else if (was) {
         word &= ~bit;
         --drawnTotal_;
         --group.drawn;
         if (group.inView) hideInPage(page, slot);
+    }
+}
+
+void BatchDrawList::queueRetest(uint32_t g) {
+    Group& group = groups_[g];
+    if (retest_ || group.queued) return;
+    // Past a sixteenth of the groups one pass over them all is as cheap.
+    if (retestGroups_.size() >= std::max<size_t>(64, groups_.size() / 16)) {
+        retest_ = true;
+        return;
+    }
+    group.queued = true;
+    retestGroups_.push_back(g);
+}
+
+void BatchDrawList::retestGroup(uint32_t g) {
+    Group& group = groups_[g];
+    group.queued = false;
+    const bool now = inView(group);
+    if (now != group.inView) {
+        group.inView = now;
+        pages_[g / kGroupsPerPage].dirty = true;
     }
 }
 
@@ -264,14 +288,11 @@ const std::vector<QuadRun>& BatchDrawList::selectQuads(const Mat4& clipFromQuads
         view_ = view;
         viewKnown_ = true;
         retest_ = false;
-        for (uint32_t g = 0; g < groups_.size(); ++g) {
-            Group& group = groups_[g];
-            const bool now = inView(group);
-            if (now != group.inView) {
-                group.inView = now;
-                pages_[g / kGroupsPerPage].dirty = true;
-            }
-        }
+        retestGroups_.clear();
+        for (uint32_t g = 0; g < groups_.size(); ++g) retestGroup(g);
+    } else {
+        for (uint32_t g : retestGroups_) retestGroup(g);
+        retestGroups_.clear();
     }
     bool needIndices = false;
     for (uint32_t p = 0; p < pages_.size(); ++p) {

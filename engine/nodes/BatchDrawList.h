@@ -29,7 +29,8 @@
 // Sprites of a batch are worth adding in an order that keeps neighbours in neighbouring slots (a
 // grid row by row): a group's bounds are then small and culling is close to exact. Bounds only
 // grow while a group has drawn quads (they are exact again after the batch's next whole
-// rewrite), so a sprite that moves is drawn wherever it goes.
+// rewrite), so a sprite that moves is drawn wherever it goes. A group that gains its first drawn
+// quad or whose bounds grow is tested again alone: colouring a tile costs the same in any picture.
 #include <cstdint>
 #include <vector>
 
@@ -79,6 +80,7 @@ private:
         float minX = 0, minY = 0, maxX = 0, maxY = 0;  // bounds of the drawn quads
         uint16_t drawn = 0;
         bool inView = false;  // as of the last selection
+        bool queued = false;  // in retestGroups_
     };
     struct Page {
         uint32_t shownQuads = 0;          // drawn quads of its groups in view: its list's length
@@ -94,6 +96,10 @@ private:
 
     static ViewRect viewOf(const Mat4& clipFromQuads);
     bool inView(const Group& group) const;
+    // The group gained its first drawn quad or its bounds grew: it is tested against the view at
+    // the next selection (past a few such groups, every group is).
+    void queueRetest(uint32_t g);
+    void retestGroup(uint32_t g);
     uint32_t groupEnd(uint32_t group) const;
     // A drawn slot of a group in view started or stopped drawing: its page's list follows at once
     // in any order, else the page is rebuilt.
@@ -114,7 +120,8 @@ private:
     std::vector<uint16_t> positions_;  // in any order: each slot's place in its page's list
     ViewRect view_;
     bool viewKnown_ = false;
-    bool retest_ = true;  // a group gained its first drawn quad or its bounds grew
+    bool retest_ = true;  // every group is tested against the view at the next selection
+    std::vector<uint32_t> retestGroups_;  // else these alone
     bool runsValid_ = false;
     std::vector<QuadRun> runs_;
     std::vector<uint16_t> scratch_;

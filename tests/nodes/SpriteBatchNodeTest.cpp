@@ -291,10 +291,22 @@ TEST_P(BatchCullingTest, DrawsOnlyTheSpritesThatCanShowAndLieInView) {
     for (int x = 0; x < 20; ++x) sprites[size_t(3 * kSide + x)]->setVisible(x % 3 == 0);
     expectPixels("a row changed");
 
+    // Groups (half rows) that lose every quad, then gain one: each is tested against the view
+    // again, alone when they are few, all of them when many gain quads at once.
+    for (int y = 10; y < 14; ++y)
+        for (int x = 0; x < kSide; ++x) sprites[size_t(y * kSide + x)]->setVisible(false);
+    batch->setPosition(Vec2(38, 20));  // a new view: the empty groups are out of it
+    expectPixels("rows hidden");
+    for (int y = 10; y < 14; ++y) sprites[size_t(y * kSide + 2 + y % 2)]->setVisible(true);
+    expectPixels("a sprite a row shown again");
+
     // All hidden: nothing reaches GL.
     for (BatchSprite* s : sprites) s->setVisible(false);
     drawFrame();
     EXPECT_EQ(renderer.lastFrameStats().drawCalls, 0u);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) sprites[size_t(y * kSide + x)]->setVisible((x + y) % 2 == 0);
+    expectPixels("every group shown again");
 }
 
 INSTANTIATE_TEST_SUITE_P(Orders, BatchCullingTest, ::testing::Values(false, true),
