@@ -39,7 +39,7 @@ constexpr int kSide = qel::GameDotScene::kMaxSide;
 constexpr int kPictureId = 1;
 
 struct Environment : bench::GameEnvironment {
-    std::unique_ptr<engine::direct::FrameBuffer> target;
+    std::unique_ptr<bench::VideoTarget> target;
     qel::GameDotScene* scene = nullptr;
 
     Environment() : GameEnvironment("dot_bench", 64, 64) {
@@ -53,8 +53,9 @@ struct Environment : bench::GameEnvironment {
         engine::FileUtils::getInstance()->createDirectory(dir + "dot/");
         if (!qel::dotfile::writePicture(qel::dotfile::picturePath(dir + "dot/", kPictureId), picture)) return;
         open();
-        target = std::make_unique<engine::direct::FrameBuffer>(qel::GameDotScene::kCaptureSide,
-                                                               qel::GameDotScene::kCaptureSide);
+        target = std::make_unique<bench::VideoTarget>(qel::GameDotScene::kCaptureSide, [this] {
+            return scene->videoFrame();
+        });
     }
     void open() {
         qel::openDotPicture(kPictureId, kSide);
@@ -73,18 +74,7 @@ struct Environment : bench::GameEnvironment {
         else return true;
         return false;
     }
-    // One drawFrame call into the target, finished.
-    bool pull() {
-        target->bind();
-        const bool done = scene->videoFrame();
-        target->unbind();
-        glFinish();
-        return done;
-    }
-    void endVideo() {
-        while (!pull()) {
-        }
-    }
+    bool pull() { return target->pull(); }
 };
 
 Environment& environment() {
@@ -119,18 +109,12 @@ void BM_TimelapseFrame(benchmark::State& state) {
     // allocations are not the game's).
     e.pull();
     e.pull();
-    size_t frames = 0, allocated = 0;
-    for (auto _ : state) {
+    bench::timeVideoFrames(state, *e.target, [&] {
         if (video->frameIndex >= entries) video->frameIndex = 0;  // add the same dots again
-        const size_t before = bench::allocationCount();
-        e.pull();
-        allocated += bench::allocationCount() - before;
-        ++frames;
-    }
+    });
     state.counters["dots_per_frame"] = video->entriesPerFrame;
-    state.counters["allocs_per_frame"] = double(allocated) / double(frames ? frames : 1);
     state.counters["canvas_growths"] = video->dotCanvas->triangleCapacity != capacity ? 1 : 0;
-    e.endVideo();
+    e.target->endVideo();
 }
 BENCHMARK(BM_TimelapseFrame)->Unit(benchmark::kMillisecond);
 
@@ -141,16 +125,8 @@ void BM_TimelapseFadeFrame(benchmark::State& state) {
     qel::DotVideoState* video = e.scene->video.get();
     if (!video) return state.SkipWithError("no video");
     const int entries = int(e.scene->history.size());
-    size_t frames = 0, allocated = 0;
-    for (auto _ : state) {
-        video->frameIndex = entries + 9;  // the tenth fading frame, again and again
-        const size_t before = bench::allocationCount();
-        e.pull();
-        allocated += bench::allocationCount() - before;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = double(allocated) / double(frames ? frames : 1);
-    e.endVideo();
+    bench::timeVideoFrames(state, *e.target, [&] { video->frameIndex = entries + 9; });  // the tenth fading frame
+    e.target->endVideo();
 }
 BENCHMARK(BM_TimelapseFadeFrame)->Unit(benchmark::kMillisecond);
 
@@ -171,11 +147,11 @@ void BM_WholeGridFrame(benchmark::State& state) {
     }
     const engine::Mat4 projection = engine::direct::frameProjection(float(qel::GameDotScene::kCaptureSide));
     for (auto _ : state) {
-        e.target->bind();
+        e.target->buffer->bind();
         engine::direct::clearFrame(engine::Color4F(1, 1, 1, 1));
         engine::Mat4 m = projection;
         canvas->draw(m, 0);
-        e.target->unbind();
+        e.target->buffer->unbind();
         glFinish();
     }
     state.counters["squares"] = double(canvas->triangleCount / 6);

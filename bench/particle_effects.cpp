@@ -42,8 +42,6 @@
 #include "support/BenchSupport.h"
 
 using namespace engine;
-using bench::threadCpuSeconds;
-using bench::wallSeconds;
 
 namespace {
 
@@ -227,29 +225,21 @@ BENCHMARK(BM_ExtendedFrame)->Unit(benchmark::kMillisecond);
 void BM_ExtendedOverStandard(benchmark::State& state) {
     Stage& s = stage();
     if (!s.usable(state)) return;
-    double extendedCpu = 0, standardCpu = 0, extendedWall = 0, standardWall = 0;
+    bench::SideBySide times;
     size_t allocated = 0;
     uint32_t drawCalls = 0;
     for (auto _ : state) {
-        const size_t before = bench::allocationCount();
-        const double c0 = threadCpuSeconds(), w0 = wallSeconds();
-        s.frame(s.extended.get());
-        const double c1 = threadCpuSeconds(), w1 = wallSeconds();
-        allocated += bench::allocationCount() - before;
-        drawCalls = std::max(drawCalls, s.renderer.lastFrameStats().drawCalls);
-        const double c2 = threadCpuSeconds(), w2 = wallSeconds();
-        s.frame(s.standard.get());
-        const double c3 = threadCpuSeconds(), w3 = wallSeconds();
-        extendedCpu += c1 - c0;
-        extendedWall += w1 - w0;
-        standardCpu += c3 - c2;
-        standardWall += w3 - w2;
+        times.time(
+            [&] {
+                const size_t before = bench::allocationCount();
+                s.frame(s.extended.get());
+                allocated += bench::allocationCount() - before;
+                drawCalls = std::max(drawCalls, s.renderer.lastFrameStats().drawCalls);
+            },
+            [&] { s.frame(s.standard.get()); });
     }
+    times.report(state, "extended", "standard");
     const double n = double(state.iterations());
-    state.counters["extended_ms"] = extendedWall / n * 1e3;
-    state.counters["standard_ms"] = standardWall / n * 1e3;
-    state.counters["cpu_ratio"] = standardCpu > 0 ? extendedCpu / standardCpu : 0;
-    state.counters["wall_ratio"] = standardWall > 0 ? extendedWall / standardWall : 0;
     state.counters["draw_calls"] = drawCalls;
     state.counters["allocs_per_frame"] = double(allocated) / n;
     state.counters["live"] = s.extended->getParticleCount();

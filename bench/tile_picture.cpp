@@ -1,53 +1,63 @@
-// The tile picture scene with pictures of 100 x 100 and 500 x 500 cells (generated, 24 colours),
-// and the opening of the largest picture the reader takes, 1491 x 1491:
+// The tile picture scene at phone scale: generated pictures of 100 x 100 to 1491 x 1491 cells (the
+// largest the reader accepts), 24 colours, on a 720 x 1280 view, opened as the host opens them.
 //
-//   BM_OpenPicture        GameMainScene::initTileMap on a fresh scene: reading the file, the
-//                         palette, the number atlas, the grid and the four layers. Counters: the
-//                         resident memory the open picture holds (rss_added_mb, after its first
-//                         frame) and the process's peak so far (peak_rss_mb).
-//   BM_SteadyFrameQueue   CPU time to queue a frame of the running scene in which nothing changed
-//                         (no per-tile work: quads_uploaded is 0); draw_calls counts the whole
-//                         frame (the grid is four of them). The numbers are shown, so all four
-//                         layers draw every tile.
-//   BM_SteadyFrame        the same frame including its GL drawing (llvmpipe here: raster time).
-//   BM_ColouringStep      one colouring step through clickTile and the upload of what it changed
-//                         into the layers' vertex buffers. Goal: the 500 x 500 step costs at most
-//                         1.5 times the 100 x 100 step (compare the medians of the repetitions;
-//                         single runs vary with the machine's load).
+//   BM_OpenPath/N          the whole open path as the host activity's initTileMap native drives it
+//                          (qel::openTilePicture: initTileMap, the view values, readFormXML) and
+//                          the first frame drawn, with the picture shown before already gone.
+//                          Counters: bytes_per_place, the resident memory the open picture holds
+//                          once that frame is drawn per place of its grid (every layer, the
+//                          picture model and llvmpipe's share); ns_per_place, the time per place.
+//                          Goals: 500 x 500 within 150 ms, 1000 x 1000 within 600 ms, at most 300
+//                          bytes a place.
+//   BM_FrameOverBareGL/Z   an unchanged frame of the open 500 x 500 picture (a colour selected, its
+//                          tiles highlighted, the HUD around it) at Z times the fit scale,
+//                          alternated with a bare GL loop drawing the four layers in full (every
+//                          tile in each, the same program, texture, transform, clear and
+//                          glFinish): the cost of four whole layers, the floor of a frame that
+//                          sends them all. Counters: wall_ratio and cpu_ratio (frame / bare loop),
+//                          quads_to_gl (what the frame's layers sent), the frame's draw calls.
+//                          Goals: within 0.5 x at the fit scale, 0.1 x at 4 x.
+//   BM_SteadyFrameQueue    CPU time to queue an unchanged frame (no per-tile work: nothing uploaded).
+//   BM_ColouringStep/N     one colouring step through clickTile, and the next frame's queueing of
+//                          the picture's layers (they take in what changed); gl_bytes_per_step
+//                          counts what then reaches GL (vertex quads, index entries, grid cells).
+//                          Goal: the 500 x 500 step within 1.5 x the 100 x 100 step, a few bytes.
+#include <GLES2/gl2.h>
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
 
 #include <algorithm>
 #include <array>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/GLSupport.h"
 #include "engine/render/Renderer.h"
 #include "support/BenchSupport.h"
 #include "tile/GameMainScene.h"
+#include "tile/TilePictureOpener.h"
 
 using bench::frame;
 using bench::releaseScenes;
 
 namespace {
 
-struct Environment : bench::GameEnvironment {
-    static constexpr int kSides[3] = {100, 500, 1491};  // 1491: the largest picture the reader takes
-    std::string pictures[3];
+constexpr int kSides[] = {100, 500, 1000, 1491};
 
-    Environment() : GameEnvironment("tile_bench", 360, 640) {
-        if (!context || dir.empty()) return;
-        // Bands of 24 colours with a few holes, so every colour has thousands of tiles on the
-        // large picture and some places are empty.
-        for (int i = 0; i < 3; ++i)
-            pictures[i] = write("picture" + std::to_string(kSides[i]) + ".txt", bench::bandedPicture(kSides[i], true));
-    }
-    const std::string& picture(int side) const {
-        for (int i = 0; i < 3; ++i)
-            if (kSides[i] == side) return pictures[i];
-        return pictures[0];
+struct Environment : bench::GameEnvironment {
+    std::map<int, std::string> pictures;
+
+    Environment() : GameEnvironment("tile_bench", 720, 1280) {}
+    // Bands of 24 colours with a few holes, so every colour has thousands of tiles on the large
+    // pictures and some places are empty. Written on first use.
+    const std::string& picture(int side) {
+        std::string& path = pictures[side];
+        if (path.empty()) path = write("picture" + std::to_string(side) + ".txt", bench::bandedPicture(side, true));
+        return path;
     }
 };
 
@@ -61,55 +71,160 @@ std::array<engine::SpriteBatchNode*, 4> layersOf(GameMainScene* scene) {
     return {scene->baseLayer.get(), scene->numberLayer.get(), scene->highlightLayer.get(), scene->colouredLayer.get()};
 }
 
-// A running scene with the picture open at the home view the host leaves it in, whole on the
-// screen, with its numbers shown (as when zoomed in): all four layers draw every tile.
-GameMainScene* openRunning(int side) {
-    GameMainScene* scene = bench::runPicture(environment().picture(side), "bench" + std::to_string(side));
-    scene->setTileMapPosition(0, 0, true);
-    if (scene->numberLayer) {
-        scene->numberLayer->setVisible(true);
-        scene->numberLayer->setOpacity(255);
-    }
+// The picture opened through the host's path and its first frame drawn: at the fit scale, in
+// the middle of the screen, with the HUD's selected colour highlighted.
+GameMainScene* openAsTheHostDoes(int side, bool freshSave = true) {
+    GameMainScene* scene = qel::openTilePicture(environment().picture(side), "bench" + std::to_string(side), freshSave,
+                                                0, 0, 1, 360, 1280, 0.1f);
     frame();
+    glFinish();
     return scene;
 }
 
-void BM_OpenPicture(benchmark::State& state) {
+void BM_OpenPath(benchmark::State& state) {
     Environment& e = environment();
     if (!e.usable(state)) return;
     const int side = int(state.range(0));
     // One opening first, so that process-wide first-use costs (program builds, the font, the
     // framework's data) are not counted as the picture's.
-    openRunning(side);
+    openAsTheHostDoes(side);
     releaseScenes();
     double added = 0;
+    size_t places = 0;
     bool opened = true;
     for (auto _ : state) {
         state.PauseTiming();
         malloc_trim(0);  // freed memory of the last picture goes back, so the difference is this one's
         const size_t before = bench::residentBytes();
-        GameMainScene* scene = GameMainScene::createScene();
-        engine::Director::getInstance()->replaceScene(scene);
         state.ResumeTiming();
-        opened = scene->initTileMap(e.picture(side), "bench", false) && opened;
+        GameMainScene* scene = openAsTheHostDoes(side);
         state.PauseTiming();
-        frame();
+        opened = scene && scene->hasGrid() && opened;
+        if (scene) places = size_t(scene->gridRows()) * size_t(scene->gridColumns());
         added = std::max(added, double(bench::residentBytes()) - double(before));
         releaseScenes();
         state.ResumeTiming();
     }
     if (!opened) state.SkipWithError("the picture did not open");
+    state.counters["bytes_per_place"] = places ? added / double(places) : 0;
     state.counters["rss_added_mb"] = added / (1024.0 * 1024.0);
+    state.counters["ns_per_place"] = benchmark::Counter(double(places), benchmark::Counter::kIsIterationInvariantRate |
+                                                                            benchmark::Counter::kInvert);
     state.counters["peak_rss_mb"] = bench::peakResidentMb();
 }
-BENCHMARK(BM_OpenPicture)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPicture)->Arg(500)->Iterations(3)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OpenPicture)->Arg(1491)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPath)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPath)->Arg(500)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPath)->Arg(1000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenPath)->Arg(1491)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The bare loop: every tile of the grid in each of four vertex buffers laid out as the batches'
+// (the base layer's grey quads), drawn with the base layer's program, texture and transform, one
+// glDrawElements a layer with 32-bit indices, after the same clear, finished with glFinish.
+struct BareLoop {
+    unsigned vertices = 0, indices = 0;
+    uint32_t quads = 0;
+    bool usable = false;
+
+    explicit BareLoop(GameMainScene* scene) {
+        if (!engine::gl::supportsUintIndices()) return;
+        std::vector<engine::SpriteBatchNode::Vertex> data;
+        for (const GameMainScene::TileData& tile : scene->tiles) {
+            if (!tile.baseSprite) continue;
+            const engine::Rect box = tile.baseSprite->getBoundingBox();
+            const uint8_t g = tile.baseSprite->getColor().r;
+            const engine::Color4B c(g, g, g, 255);
+            data.push_back({box.minX(), box.maxY(), c, 0, 0});
+            data.push_back({box.minX(), box.minY(), c, 0, 65535});
+            data.push_back({box.maxX(), box.maxY(), c, 65535, 0});
+            data.push_back({box.maxX(), box.minY(), c, 65535, 65535});
+        }
+        quads = uint32_t(data.size() / 4);
+        std::vector<uint32_t> list(size_t(quads) * 6);
+        for (uint32_t q = 0; q < quads; ++q) {
+            const uint32_t b = q * 4, quad[6] = {b, b + 1, b + 2, b + 3, b + 2, b + 1};
+            std::copy(quad, quad + 6, &list[size_t(q) * 6]);
+        }
+        glGenBuffers(1, &vertices);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(data[0])), data.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &indices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(list.size() * 4), list.data(), GL_STATIC_DRAW);
+        usable = quads > 0;
+    }
+    ~BareLoop() {
+        glDeleteBuffers(1, &vertices);
+        glDeleteBuffers(1, &indices);
+    }
+
+    void draw(GameMainScene* scene) {
+        engine::SpriteBatchNode* base = scene->baseLayer.get();
+        engine::GLProgram* program = base->getGLProgramState()->getProgram();
+        engine::Director* director = engine::Director::getInstance();
+        const engine::Mat4 mvp = director->getProjection() * base->getNodeToWorldTransform();
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glUseProgram(program->name());
+        glUniformMatrix4fv(program->uniformLocation(engine::GLProgram::kUniformMVPMatrix), 1, GL_FALSE, mvp.m);
+        glUniform1i(program->uniformLocation(engine::GLProgram::kUniformTexture), 0);
+        glUniform4f(program->uniformLocation(engine::GLProgram::kUniformTint), 1, 1, 1, 1);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, base->getTexture()->name());
+        glEnable(GL_BLEND);
+        glBlendFunc(base->getBlendFunc().src, base->getBlendFunc().dst);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
+        const GLsizei stride = sizeof(engine::SpriteBatchNode::Vertex);
+        for (int a : {engine::kAttribPosition, engine::kAttribColor, engine::kAttribTexCoord}) glEnableVertexAttribArray(GLuint(a));
+        glVertexAttribPointer(engine::kAttribPosition, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+        glVertexAttribPointer(engine::kAttribColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(8));
+        glVertexAttribPointer(engine::kAttribTexCoord, 2, GL_UNSIGNED_SHORT, GL_TRUE, stride, reinterpret_cast<void*>(12));
+        for (int layer = 0; layer < 4; ++layer) glDrawElements(GL_TRIANGLES, GLsizei(quads) * 6, GL_UNSIGNED_INT, nullptr);
+        glFinish();
+        // The engine's state cache starts every frame afresh, so the state left here is harmless.
+    }
+};
+
+void zoomTo(GameMainScene* scene, float zoom) {
+    const float scale = scene->fitScale * zoom;
+    scene->baseLayer->setScale(scale);
+    scene->scaleTileNodes_(scale);
+}
+
+void BM_FrameOverBareGL(benchmark::State& state) {
+    Environment& e = environment();
+    if (!e.usable(state)) return;
+    GameMainScene* scene = openAsTheHostDoes(500);
+    if (!scene || !scene->hasGrid()) return state.SkipWithError("the picture did not open");
+    BareLoop bare(scene);
+    if (!bare.usable) return state.SkipWithError("no 32-bit indices");
+    zoomTo(scene, float(state.range(0)));
+    frame();
+    frame();
+    bench::SideBySide times;
+    for (auto _ : state) {
+        times.time(
+            [] {
+                frame();
+                glFinish();
+            },
+            [&] { bare.draw(scene); });
+    }
+    times.report(state, "frame", "bare");
+    double quads = 0;
+    for (engine::SpriteBatchNode* layer : layersOf(scene)) quads += layer->drawList().lastSelectedQuads();
+    state.counters["quads_to_gl"] = quads;
+    state.counters["bare_quads"] = 4.0 * bare.quads;
+    state.counters["draw_calls"] = engine::Director::getInstance()->getRenderer()->lastFrameStats().drawCalls;
+    releaseScenes();
+}
+BENCHMARK(BM_FrameOverBareGL)->Arg(1)->Arg(4)->Iterations(12)->Unit(benchmark::kMillisecond);
 
 void BM_SteadyFrameQueue(benchmark::State& state) {
     Environment& e = environment();
     if (!e.usable(state)) return;
-    GameMainScene* scene = openRunning(int(state.range(0)));
+    GameMainScene* scene = openAsTheHostDoes(int(state.range(0)));
     frame();
     engine::Director* director = engine::Director::getInstance();
     engine::Renderer* renderer = director->getRenderer();
@@ -121,34 +236,23 @@ void BM_SteadyFrameQueue(benchmark::State& state) {
         state.ResumeTiming();
         scene->visit(renderer, engine::Mat4(), 0);
         state.PauseTiming();
-        for (engine::SpriteBatchNode* layer : layersOf(scene))
-            uploaded += layer->lastUploadedQuads();
         renderer->endFrame();
+        for (engine::SpriteBatchNode* layer : layersOf(scene))
+            uploaded += layer->lastUploadedQuads() + layer->drawList().lastUploadedIndexBytes();
         e.context->swapBuffers();
         state.ResumeTiming();
     }
     state.counters["draw_calls"] = renderer->lastFrameStats().drawCalls;
-    state.counters["quads_uploaded"] = double(uploaded);
+    state.counters["uploaded"] = double(uploaded);
     releaseScenes();
 }
 BENCHMARK(BM_SteadyFrameQueue)->Arg(100)->Arg(500)->Iterations(30)->Unit(benchmark::kMicrosecond);
-
-void BM_SteadyFrame(benchmark::State& state) {
-    Environment& e = environment();
-    if (!e.usable(state)) return;
-    openRunning(int(state.range(0)));
-    frame();
-    for (auto _ : state) frame();
-    state.counters["draw_calls"] = engine::Director::getInstance()->getRenderer()->lastFrameStats().drawCalls;
-    releaseScenes();
-}
-BENCHMARK(BM_SteadyFrame)->Arg(100)->Arg(500)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 void BM_ColouringStep(benchmark::State& state) {
     Environment& e = environment();
     if (!e.usable(state)) return;
     const int side = int(state.range(0));
-    GameMainScene* scene = openRunning(side);
+    GameMainScene* scene = openAsTheHostDoes(side);
     // The tiles to colour, spread over the picture and over the colours; the right colour is
     // selected for each (as the HUD would have it), so every step colours its tile.
     std::vector<std::pair<int, int>> steps;  // place, colour
@@ -161,24 +265,42 @@ void BM_ColouringStep(benchmark::State& state) {
         const int r = place / scene->gridColumns(), c = place % scene->gridColumns();
         points.push_back(scene->baseLayer->convertToWorldSpace(scene->tilePosition(r, c)));
     }
+    engine::Director* director = engine::Director::getInstance();
+    engine::Renderer* renderer = director->getRenderer();
     // The first step of a visit also reads and stores the drawing time; it is not a typical step.
     size_t next = 0;
     scene->selectedColour = steps[0].second;
     scene->clickTile(points[next++]);
+    frame();
     int coloured = 0;
+    size_t vertexBytes = 0, indexBytes = 0, cellBytes = 0;
     for (auto _ : state) {
         const auto& [place, colour] = steps[next % steps.size()];
         scene->selectedColour = colour;
         scene->selectedTint = scene->palette[size_t(colour)];
         coloured += scene->clickTile(points[next % steps.size()]) ? 1 : 0;
-        for (engine::SpriteBatchNode* layer : layersOf(scene))
-            layer->updateBuffer();
+        // The next frame's queueing of the picture: each layer takes in what changed.
+        renderer->beginFrame(director->getClearColor(), director->getProjection());
+        scene->pictureHolder->visit(renderer, scene->pictureHolder->getParent()->getNodeToWorldTransform(), 0);
+        state.PauseTiming();
+        renderer->endFrame();  // the GL work, and the cells that changed sent
+        for (engine::SpriteBatchNode* layer : layersOf(scene)) {
+            vertexBytes += layer->lastUploadedQuads() * sizeof(engine::SpriteBatchNode::Vertex) * 4;
+            indexBytes += layer->drawList().lastUploadedIndexBytes();
+            cellBytes += layer->lastUploadedCellBytes();
+        }
+        state.ResumeTiming();
         ++next;
     }
+    const double n = double(state.iterations());
     state.counters["tiles_coloured"] = coloured;
+    state.counters["gl_bytes_per_step"] = double(vertexBytes + indexBytes + cellBytes) / n;
+    state.counters["vertex_bytes"] = double(vertexBytes) / n;
+    state.counters["index_bytes"] = double(indexBytes) / n;
+    state.counters["cell_bytes"] = double(cellBytes) / n;
     releaseScenes();
 }
-BENCHMARK(BM_ColouringStep)->Arg(100)->Arg(500)->Iterations(8000)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ColouringStep)->Arg(100)->Arg(500)->Iterations(500)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,18 +1,20 @@
-// Timelapse frames and the capture of a 500 x 500 tile picture (250,000 tiles, 24 colours) whose
-// history colours every tile once, drawn headless into a 512 x 512 frame buffer of its own, as
-// the desktop host pulls them. glFinish ends every iteration, so the GL work is counted.
+// Timelapse frames and the capture of tile pictures whose history colours every tile once (500 x
+// 500 and 1000 x 1000 cells, 24 colours), drawn headless into a square frame buffer of their own
+// as the desktop host pulls them: 512 pixels a side as the desktop host's video, and 1024 for a
+// host encoding a larger one. glFinish ends every iteration, so the GL work is counted. Each
+// benchmark's arguments are the picture's side and the frame's.
 //
-//   BM_ClearTarget          the reference: binding the 512 x 512 target and clearing it white.
-//   BM_TimelapseFrame       one building frame: 2,500 records (the most a frame draws for this
-//                           history) into the video's picture, then the frame. Goal: well under
-//                           the 16.7 ms of a 60 fps frame, and no allocation per frame
-//                           (allocs_per_frame counts operator new; canvas_growths the canvas's
-//                           vertex list growing).
-//   BM_TimelapseFadeFrame   a frame of the fade: the picture as one quad at half opacity.
-//   BM_TimelapseStart       the video's first frame: the grey picture of every tile.
-//   BM_Capture              GameMainScene::captureOld of the coloured picture: the coloured
-//                           layer drawn into a 512 x 512 texture, read back and written as PNG.
-#include <GLES2/gl2.h>
+//   BM_ClearTarget          the reference: binding the target and clearing it white.
+//   BM_TimelapseFrame       one building frame: ceil(tiles / 100) records (the most a frame draws
+//                           for this history) into the video's picture, then the frame. Goals:
+//                           within 8 ms for the 1000 x 1000 picture, and no allocation per frame
+//                           (allocs_per_frame counts operator new).
+//   BM_TimelapseFadeFrame   a frame of the fade: the picture at half opacity.
+//   BM_TimelapseStart       the video's first frame: the grey picture of every tile. Goal: within
+//                           50 ms.
+//   BM_Capture              GameMainScene::captureOld of the coloured picture (512 x 512 whatever
+//                           the frame side): the picture drawn into a texture, read back and
+//                           written as PNG. Goal: within 50 ms of engine-thread time.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -20,56 +22,56 @@
 
 #include "support/BenchSupport.h"
 #include "tile/GameMainScene.h"
-#include "engine/direct/FrameBuffer.h"
 #include "tile/TileVideo.h"
 
 namespace {
 
-constexpr int kSide = 500;
-
 struct Environment : bench::GameEnvironment {
-    std::unique_ptr<engine::direct::FrameBuffer> target;
     GameMainScene* scene = nullptr;
+    int side = 0;  // of the open picture; 0 when none is open
 
-    Environment() : GameEnvironment("timelapse_bench", 64, 64) {
-        if (!context || dir.empty()) return;
+    Environment() : GameEnvironment("timelapse_bench", 64, 64) {}
+
+    // The side x side picture open, its every tile coloured once in the order of the grid (the
+    // history of a finished picture); opened when another one is open.
+    bool open(int pictureSide) {
+        if (!context || dir.empty()) return false;
+        if (side == pictureSide && scene) return true;
+        if (scene) bench::releaseScenes();
+        scene = nullptr;
+        side = pictureSide;
         bool opened = false;
-        scene = bench::runPicture(write("picture.txt", bench::bandedPicture(kSide, false)), "bench", &opened);
-        if (!opened) {
-            scene = nullptr;
-            return;
-        }
-        scene->setTileMapPosition(0, 0, true);
-        // Every tile coloured once, in the order of the grid: the history of a finished picture.
-        for (int r = 0; r < scene->gridRows(); ++r) {
-            for (int c = 0; c < scene->gridColumns(); ++c) {
-                const int colour = scene->tiles[size_t(scene->placeIndex(r, c))].colour;
+        GameMainScene* s = bench::runPicture(
+            write("picture" + std::to_string(side) + ".txt", bench::bandedPicture(side, false)), "bench", &opened);
+        if (!opened) return false;
+        s->setTileMapPosition(0, 0, true);
+        for (int r = 0; r < s->gridRows(); ++r) {
+            for (int c = 0; c < s->gridColumns(); ++c) {
+                const int colour = s->tiles[size_t(s->placeIndex(r, c))].colour;
                 if (colour <= 0) continue;
-                scene->clickColour(colour, r, c);
-                scene->history.push_back({r, c, colour, false, false});
+                s->clickColour(colour, r, c);
+                s->history.push_back({r, c, colour, false, false});
             }
         }
         bench::frame();
-        target = std::make_unique<engine::direct::FrameBuffer>(GameMainScene::kCaptureSide, GameMainScene::kCaptureSide);
+        scene = s;
+        return true;
     }
-    void shutDown() {
-        target.reset();
-        GameEnvironment::shutDown();
-    }
-    bool ready(benchmark::State& state) const {
-        if (!usable(state)) return false;
-        if (!scene) state.SkipWithError("the picture did not open");
-        else if (!target || !target->valid()) state.SkipWithError("no 512 x 512 frame buffer");
-        else return true;
-        return false;
-    }
-    // One drawFrame call into the target, finished.
-    bool pull() {
-        target->bind();
-        const bool done = scene->videoFrame();
-        target->unbind();
-        glFinish();
-        return done;
+    // The open picture of the benchmark's first argument and a target of its second, or false
+    // with the benchmark skipped.
+    std::unique_ptr<bench::VideoTarget> ready(benchmark::State& state) {
+        if (!usable(state)) return nullptr;
+        if (!open(int(state.range(0)))) {
+            state.SkipWithError("the picture did not open");
+            return nullptr;
+        }
+        GameMainScene* s = scene;
+        auto target = std::make_unique<bench::VideoTarget>(int(state.range(1)), [s] { return s->videoFrame(); });
+        if (!target->valid()) {
+            state.SkipWithError("no frame buffer");
+            return nullptr;
+        }
+        return target;
     }
 };
 
@@ -79,79 +81,50 @@ Environment& environment() {
 }
 
 void BM_ClearTarget(benchmark::State& state) {
-    Environment& e = environment();
-    if (!e.ready(state)) return;
-    for (auto _ : state) {
-        e.target->bind();
-        glClearColor(1, 1, 1, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
-        e.target->unbind();
-        glFinish();
-    }
+    auto target = environment().ready(state);
+    if (target) bench::timeClearTarget(state, *target);
 }
-BENCHMARK(BM_ClearTarget)->Unit(benchmark::kMillisecond);
 
 void BM_TimelapseFrame(benchmark::State& state) {
     Environment& e = environment();
-    if (!e.ready(state)) return;
-    e.pull();  // the grey picture
+    auto target = e.ready(state);
+    if (!target) return;
+    target->pull();  // the grey picture
     TileVideoState* video = e.scene->videoState;
     if (!video) return state.SkipWithError("no video");
     const int records = int(e.scene->history.size());
-    const int capacity = video->canvas->triangleCapacity;
-    size_t frames = 0, allocated = 0;
-    for (auto _ : state) {
-        if (video->nextRecord >= records) {
-            state.PauseTiming();
-            video->nextRecord = 0;  // build again over the same picture: every frame a building one
-            state.ResumeTiming();
-        }
-        const size_t before = bench::allocationCount();
-        e.pull();
-        allocated += bench::allocationCount() - before;
-        ++frames;
-    }
+    // Built again and again over the same picture: every frame a building one.
+    bench::timeVideoFrames(state, *target, [&] {
+        if (video->nextRecord >= records) video->nextRecord = 0;
+    });
     state.counters["records_per_frame"] = video->recordsPerFrame;
-    state.counters["allocs_per_frame"] = double(allocated) / double(frames ? frames : 1);
-    state.counters["canvas_growths"] = video->canvas->triangleCapacity != capacity ? 1 : 0;
-    while (!e.pull()) {
-    }
+    target->endVideo();
 }
-BENCHMARK(BM_TimelapseFrame)->Unit(benchmark::kMillisecond);
 
 void BM_TimelapseFadeFrame(benchmark::State& state) {
     Environment& e = environment();
-    if (!e.ready(state)) return;
-    e.pull();
+    auto target = e.ready(state);
+    if (!target) return;
+    target->pull();
     TileVideoState* video = e.scene->videoState;
     if (!video) return state.SkipWithError("no video");
     const int records = int(e.scene->history.size());
-    size_t frames = 0, allocated = 0;
-    for (auto _ : state) {
-        video->nextRecord = records + 9;  // the tenth fading frame, again and again
-        const size_t before = bench::allocationCount();
-        e.pull();
-        allocated += bench::allocationCount() - before;
-        ++frames;
-    }
-    state.counters["allocs_per_frame"] = double(allocated) / double(frames ? frames : 1);
-    while (!e.pull()) {
-    }
+    bench::timeVideoFrames(state, *target, [&] { video->nextRecord = records + 9; });  // the tenth fading frame
+    target->endVideo();
 }
-BENCHMARK(BM_TimelapseFadeFrame)->Unit(benchmark::kMillisecond);
 
 void BM_TimelapseStart(benchmark::State& state) {
     Environment& e = environment();
-    if (!e.ready(state)) return;
+    auto target = e.ready(state);
+    if (!target) return;
     for (auto _ : state) {
-        e.pull();  // a new video: the grey picture of all 250,000 tiles
+        target->pull();  // a new video: the grey picture of every tile
         state.PauseTiming();
         delete e.scene->videoState;  // the next iteration starts afresh
         e.scene->videoState = nullptr;
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_TimelapseStart)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 void BM_Capture(benchmark::State& state) {
     Environment& e = environment();
@@ -159,10 +132,30 @@ void BM_Capture(benchmark::State& state) {
     const std::string path = e.dir + "capture.png";
     bench::timeCaptures(state, [&] { return e.scene->captureOld(path, nullptr); });
 }
-BENCHMARK(BM_Capture)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// Registered picture by picture, so that each is opened once.
+void registerBenchmarks() {
+    struct Sizes {
+        int picture, frame;
+    };
+    const Sizes sizes[] = {{500, 512}, {1000, 512}, {1000, 1024}};
+    for (const Sizes& s : sizes) {
+        auto add = [&](const char* name, void (*fn)(benchmark::State&)) {
+            return benchmark::RegisterBenchmark(name, fn)
+                ->Args({s.picture, s.frame})
+                ->Unit(benchmark::kMillisecond);
+        };
+        add("BM_ClearTarget", BM_ClearTarget);
+        add("BM_TimelapseFrame", BM_TimelapseFrame);
+        add("BM_TimelapseFadeFrame", BM_TimelapseFadeFrame);
+        add("BM_TimelapseStart", BM_TimelapseStart)->Iterations(5);
+        if (s.frame == GameMainScene::kCaptureSide) add("BM_Capture", BM_Capture)->Iterations(10);
+    }
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    registerBenchmarks();
     return bench::runBenchmarks(argc, argv, [] { environment().shutDown(); });
 }

@@ -357,47 +357,62 @@ engine::Texture2D* GameMainScene::paperTexture_(const std::string& path) const {
 }
 
 bool GameMainScene::createLayers_() {
-    const size_t places = static_cast<size_t>(rows_) * columns_;
-    baseLayer = engine::SpriteBatchNode::create(kTileImage, places);
-    highlightLayer = engine::SpriteBatchNode::create(kHighlightImage, places);
+    // Every tile has its grey sprite from the start. The highlight and the coloured layer get a
+    // tile's sprite only once it first shows (tileSprite_), so they start small and grow.
+    baseLayer = engine::SpriteBatchNode::create(kTileImage, size_t(std::max(tileCount, 1)));
+    highlightLayer = engine::SpriteBatchNode::create(kHighlightImage, kLazyLayerStart);
     engine::Texture2D* paper = paperTexture_(qel::TexManager::getInstance()->current);
-    if (paper) colouredLayer = engine::SpriteBatchNode::createWithTexture(paper, places);
+    if (paper) colouredLayer = engine::SpriteBatchNode::createWithTexture(paper, kLazyLayerStart);
     if (!baseLayer || !highlightLayer || !colouredLayer) return false;
     colouredLayer->setGLProgram(qel::TexManager::paperMixProgram());
+    engine::SpriteBatchNode::GridDef grid;
+    grid.columns = columns_;
+    grid.rows = rows_;
+    grid.pitch = kTilePitch;
+    grid.maxCellPixels = kGridCellPixels;
     for (engine::SpriteBatchNode* layer : {baseLayer.get(), highlightLayer.get(), colouredLayer.get()}) {
         layer->setContentSize(mapSize);
         layer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+        // Tiles never overlap: a tile that starts or stops showing costs its layer a few bytes.
+        layer->setDrawInAnyOrder(true);
+        // Zoomed out until tiles are a few pixels, a layer is drawn as one grid of cells.
+        grid.mix = layer == colouredLayer.get() ? engine::direct::CellMix::MixToWhite : engine::direct::CellMix::Modulate;
+        grid.patternAlphaMultiplies = layer == colouredLayer.get();
+        layer->setGrid(grid);
     }
     return true;
 }
 
 void GameMainScene::createTileMap(const Tools::ParseFile::FileData&) { createTileNode(); }
 
+template <class Visit>
+void GameMainScene::forEachPlaceByBlock_(Visit visit) const {
+    // Blocks of kSpriteBlock x kSpriteBlock places from the bottom-left, each walked row by row
+    // from its bottom row: neighbouring tiles get neighbouring slots in their batch, so a batch's
+    // slot groups (engine::BatchDrawList) are squares of the picture and culling to the view,
+    // once zoomed in, is close to exact whatever the picture's width.
+    for (int top = rows_ - 1; top >= 0; top -= kSpriteBlock) {
+        for (int left = 0; left < columns_; left += kSpriteBlock) {
+            for (int r = top; r > top - kSpriteBlock && r >= 0; --r)
+                for (int c = left; c < left + kSpriteBlock && c < columns_; ++c) visit(r, c);
+        }
+    }
+}
+
 void GameMainScene::createTileNode() {
     std::vector<engine::Color3B> greys(palette.size());
     for (size_t i = 0; i < palette.size(); ++i) greys[i] = greyOf(palette[i]);
 
     colourTotals.clear();
-    for (int r = rows_ - 1; r >= 0; --r) {
-        for (int c = 0; c < columns_; ++c) {
-            TileData& tile = tiles[size_t(placeIndex(r, c))];
-            if (tile.colour <= 0) continue;
-            const engine::Vec2 at = tilePosition(r, c);
-            tile.baseSprite = baseLayer->addSprite();
-            tile.baseSprite->setColor(greys[size_t(tile.colour)]);
-            tile.baseSprite->setScale(kTileScale);
-            tile.baseSprite->setPosition(at);
-            tile.highlightSprite = highlightLayer->addSprite();
-            tile.highlightSprite->setPosition(at);
-            tile.highlightSprite->setVisible(false);
-            tile.highlightSprite->setScale(kTileScale);
-            tile.colouredSprite = colouredLayer->addSprite();
-            tile.colouredSprite->setPosition(at);
-            tile.colouredSprite->setVisible(false);
-            tile.colouredSprite->setScale(kTileScale);
-            ++colourTotals[tile.colour];
-        }
-    }
+    forEachPlaceByBlock_([&](int r, int c) {
+        TileData& tile = tiles[size_t(placeIndex(r, c))];
+        if (tile.colour <= 0) return;
+        tile.baseSprite = baseLayer->addSprite();
+        tile.baseSprite->setColor(greys[size_t(tile.colour)]);
+        tile.baseSprite->setScale(kTileScale);
+        tile.baseSprite->setPosition(tilePosition(r, c));
+        ++colourTotals[tile.colour];
+    });
     qel::GameDataManager::getInstance()->colourTotalCounts = colourTotals;
 
     // The numbers, cut from the atlas: cell c - 1, 8 to a row. Render textures are stored bottom
@@ -405,22 +420,21 @@ void GameMainScene::createTileNode() {
     engine::Texture2D* atlas = numberAtlas ? numberAtlas.get() : baseLayer->getTexture();
     numberLayer = engine::SpriteBatchNode::createWithTexture(atlas, size_t(std::max(tileCount, 1)));
     numberLayer->setAnchorPoint(engine::Vec2(0.5f, 0.5f));
+    numberLayer->setDrawInAnyOrder(true);
     numberLayer->setContentSize(baseLayer->getContentSize());
     numberLayer->setScale(baseLayer->getScale());
     numberLayer->setPosition(baseLayer->getPosition());
     if (numberAtlas) {
-        for (int r = rows_ - 1; r >= 0; --r) {
-            for (int c = 0; c < columns_; ++c) {
-                TileData& tile = tiles[size_t(placeIndex(r, c))];
-                if (tile.colour <= 0 || tile.colour > kAtlasMaxNumbers) continue;
-                const int cell = tile.colour - 1;
-                const engine::Rect rect(float(cell % kAtlasColumns) * kTilePitch, float(cell / kAtlasColumns) * kTilePitch,
-                                        kTilePitch, kTilePitch);
-                tile.numberSprite = numberLayer->addSprite(rect);
-                tile.numberSprite->setPosition(tilePosition(r, c));
-                tile.numberSprite->setFlippedY(true);
-            }
-        }
+        forEachPlaceByBlock_([&](int r, int c) {
+            TileData& tile = tiles[size_t(placeIndex(r, c))];
+            if (tile.colour <= 0 || tile.colour > kAtlasMaxNumbers) return;
+            const int cell = tile.colour - 1;
+            const engine::Rect rect(float(cell % kAtlasColumns) * kTilePitch, float(cell / kAtlasColumns) * kTilePitch,
+                                    kTilePitch, kTilePitch);
+            tile.numberSprite = numberLayer->addSprite(rect);
+            tile.numberSprite->setPosition(tilePosition(r, c));
+            tile.numberSprite->setFlippedY(true);
+        });
     }
     numberLayer->setCascadeColorEnabled(true);
     numberLayer->setCascadeOpacityEnabled(true);
@@ -428,6 +442,18 @@ void GameMainScene::createTileNode() {
     numberLayer->setVisible(false);
 
     engine::TextureCache::getInstance()->removeUnusedTextures();
+}
+
+engine::BatchSprite* GameMainScene::colouredSprite_(int place) {
+    TileData& tile = tiles[size_t(place)];
+    if (!tile.colouredSprite && tile.colour > 0 && colouredLayer) {
+        engine::BatchSprite* sprite = colouredLayer->addSprite();
+        sprite->setPosition(tilePosition(place / columns_, place % columns_));
+        sprite->setVisible(false);
+        sprite->setScale(kTileScale);
+        tile.colouredSprite = sprite;
+    }
+    return tile.colouredSprite;
 }
 
 void GameMainScene::setTexture(const std::string& path) {

@@ -55,6 +55,7 @@
 #include "tile/ParseFile.h"
 
 namespace engine {
+class RenderTexture;
 class Touch;
 }
 namespace qel {
@@ -77,7 +78,9 @@ class GameMainScene : public cc::CreateT<GameMainScene, cc::BaseScene>, public q
 public:
     // One place of the grid. The sprites belong to their layers; all four are null for a place
     // without a tile, and `numberSprite` is also null for numbers the atlas has no cell for (65
-    // and above: their number stays blank).
+    // and above: their number stays blank). A tile's `highlightSprite` exists while its colour is
+    // the highlighted one, and its `colouredSprite` from the first time it is coloured (right or
+    // wrong): a null one is a hidden one.
     struct TileData {
         int8_t colour = 0;  // colour number, 0 for a place without a tile
         engine::BatchSprite* baseSprite = nullptr;
@@ -102,6 +105,11 @@ public:
     static constexpr int kAtlasColumns = 8;       // number atlas cells per row
     static constexpr int kAtlasMaxNumbers = 64;   // numbers the atlas holds (8 x 8 cells)
     static constexpr int kWrongOpacity = 40;      // a wrongly coloured tile, live
+    static constexpr size_t kLazyLayerStart = 1024;  // first room of the highlight and coloured layers
+    static constexpr int kSpriteBlock = 8;         // 64 places: one slot group of a batch's draw list
+    // Tiles up to this size on screen: the grey, highlight and coloured layers may draw as grids
+    // of cells (engine::SpriteBatchNode::setGrid) rather than a quad a tile, when that is cheaper.
+    static constexpr float kGridCellPixels = 32.0f;
     static constexpr const char* kTileImage = "tile_normal.png";
     static constexpr const char* kHighlightImage = "tile_pressed.png";
     static constexpr const char* kNumberFont = "fonts/mag.fnt";
@@ -460,6 +468,12 @@ private:
     bool guideCompleted_() const;                          // tutorial: finished or skipped once
     void releaseGuide_();                                  // tutorial: this scene goes, its run with it
     void releaseVideoState_();                             // capture: frees videoState
+    // capture: grid space (one unit a place, y down) into a square frame
+    engine::Mat4 gridToFrame_(const PictureFrame& frame) const;
+    // capture: every place as the capture shows it, premultiplied (transparent: no tile)
+    std::vector<engine::Color4B> captureCells_() const;
+    // capture: the coloured layer's sprites drawn into the target (GL without a cell grid)
+    bool captureLayer_(engine::RenderTexture* target, const std::string& path, CaptureDone done);
 
     // Progress: every tile open and uncoloured, every count and map of the colouring empty.
     void resetColouring_();
@@ -467,6 +481,13 @@ private:
     std::vector<int32_t> readGridFile_() const;
     void readHistoryFile_();
 
+    // The coloured sprite of a tile's place, made (hidden, in place) the first time it is asked
+    // for; null for a place without a tile.
+    engine::BatchSprite* colouredSprite_(int place);
+    // Every place (row, column) in blocks of kSpriteBlock x kSpriteBlock, the order the grey
+    // tiles and the numbers get their sprites in.
+    template <class Visit>
+    void forEachPlaceByBlock_(Visit visit) const;
     bool buildGrid_(const Tools::ParseFile::FileData& data);
     bool createLayers_();
     engine::Texture2D* paperTexture_(const std::string& path) const;

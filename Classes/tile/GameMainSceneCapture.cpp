@@ -42,8 +42,6 @@ const char* kShareForm = "share";
 const char* kGiftForm = "ask_gift";
 const char* kParticleFile = "piaoluo.plist";
 const char* const kHiddenOnShare[] = {"or3", "bt1", "or1", "or4", "or14"};
-// Squares drawn into the video's picture at a time while it is built.
-const int kSquaresPerPass = 4096;
 
 // Writes the drawn texture; the host's completion follows at the next frame step, only when the
 // file was written. It holds only the path and the completion, so a scene that is gone by then is
@@ -62,16 +60,6 @@ bool saveCapture(engine::RenderTexture* target, const std::string& path, GameMai
 
 engine::Mat4 frameProjection() { return engine::direct::frameProjection(float(GameMainScene::kCaptureSide)); }
 
-// Picture space to the frame, before the canvas's own scale.
-engine::Mat4 pictureMatrix(const TileVideoState& video) {
-    return frameProjection() * engine::Mat4::translation(video.frame.offset.x, video.frame.offset.y, 0);
-}
-
-// Makes room in the canvas for this many squares, so that no frame grows its list.
-void reserveSquares(CanvasNode& canvas, int squares) {
-    canvas.reserveTriangles(int(std::min<int64_t>(int64_t(squares) * 6, CanvasNode::kMaxVertices)));
-}
-
 std::unique_ptr<Texture> loadPaper() {
     const std::string& current = qel::TexManager::getInstance()->current;
     std::unique_ptr<Texture> paper;
@@ -80,7 +68,8 @@ std::unique_ptr<Texture> loadPaper() {
     return paper;
 }
 
-// The logo is read from the writable directory, where it is copied from the assets first.
+// The logo is read from the writable directory, where it is copied from the assets first. It
+// stands in image pixels on the frame's bottom-left corner (the bundled logo is frame-sized).
 std::unique_ptr<Texture> loadLogo() {
     engine::FileUtils* files = engine::FileUtils::getInstance();
     const std::string copy = files->getWritablePath() + GameMainScene::kLogoImage;
@@ -97,14 +86,8 @@ std::unique_ptr<Texture> loadLogo() {
     // A copy that does not decode (written by an older version, damaged) gives way to the asset.
     if (!logo || logo->textureId == 0) logo = std::make_unique<Texture>(GameMainScene::kLogoImage);
     if (logo->textureId == 0) return nullptr;
-
-    // In the middle of the frame, shrunk to fit when larger.
-    const float side = GameMainScene::kCaptureSide;
-    const float fit = std::min(1.0f, side / float(std::max(logo->width, logo->height)));
-    const float w = float(logo->width) * fit, h = float(logo->height) * fit;
+    const float w = float(logo->width), h = float(logo->height);
     logo->vertices = {0, 0, w, 0, w, h, 0, 0, w, h, 0, h};
-    logo->x = std::round((side - w) / 2);
-    logo->y = std::round((side - h) / 2);
     logo->alpha = 0;
     return logo;
 }
@@ -146,6 +129,37 @@ PictureFrame GameMainScene::pictureFrame(float side) const {
     return frame;
 }
 
+// ---- the picture as cells ------------------------------------------------------------------------------
+
+engine::Mat4 GameMainScene::gridToFrame_(const PictureFrame& frame) const {
+    // Grid space (one unit a place, y down from the grid's top-left corner) to picture space (file
+    // cells of 128 units, y up from the file's bottom edge), then into the frame.
+    const float s = frame.scale * kTilePitch;
+    return engine::Mat4::translation(frame.offset.x + frame.scale * float(cropLeft) * kTilePitch,
+                                     frame.offset.y + frame.scale * float(pictureHeight - cropTop) * kTilePitch, 0) *
+           engine::Mat4::scaling(s, -s);
+}
+
+std::vector<engine::Color4B> GameMainScene::captureCells_() const {
+    std::vector<Color3B> greys(palette.size());
+    for (size_t i = 0; i < palette.size(); ++i) greys[i] = captureGreyOf(palette[i]);
+    std::vector<engine::Color4B> cells(tiles.size(), engine::Color4B(0, 0, 0, 0));
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const TileData& tile = tiles[i];
+        if (tile.colour <= 0 || size_t(tile.colour) >= palette.size()) continue;
+        const int applied = appliedColours[i];
+        if (doneFlags[i] && applied > 0 && size_t(applied) < palette.size()) {
+            cells[i] = engine::Color4B(palette[size_t(applied)], 255);
+            continue;
+        }
+        // Open in the capture grey; a wrong tile as faint as it shows.
+        int opacity = 255;
+        if (applied < 0) opacity = tile.colouredSprite ? tile.colouredSprite->getOpacity() : kWrongOpacity;
+        cells[i] = engine::premultiply(engine::Color4B(greys[size_t(tile.colour)], uint8_t(opacity)));
+    }
+    return cells;
+}
+
 // ---- capture ------------------------------------------------------------------------------------------
 
 bool GameMainScene::captureOld(const std::string& path, CaptureDone done) {
@@ -153,11 +167,37 @@ bool GameMainScene::captureOld(const std::string& path, CaptureDone done) {
     engine::RenderTexture* target = engine::createCaptureTarget(kCaptureSide);
     if (!target) return false;
     engine::RefPtr<engine::RenderTexture> keep(target);
+    // The capture takes its time outside the frame loop; the next frame step does not count it.
+    engine::Director::getInstance()->setNextDeltaTimeZero(true);
 
-    // Open and wrong tiles show their coloured sprite in the capture grey; a wrong one keeps its
-    // faint opacity. Their state is put back once the image is drawn.
-    std::vector<Color3B> greys(palette.size());
-    for (size_t i = 0; i < palette.size(); ++i) greys[i] = captureGreyOf(palette[i]);
+    // The coloured layer as the capture shows it (every tile: coloured ones in colour, the others
+    // in the capture grey, all under the paper texture), drawn from the picture model as one grid
+    // of cells rather than a quarter of a million sprites.
+    const PictureFrame frame = pictureFrame(float(kCaptureSide));
+    auto grid = std::make_shared<engine::direct::CellGrid>(columns_, rows_);
+    engine::RefPtr<engine::Texture2D> paper(colouredLayer->getTexture());
+    if (!grid->valid() || !paper) return captureLayer_(target, path, std::move(done));
+    grid->setCells(captureCells_());
+    // The paper as the layer's sprites would sample it at this scale (its mipmap levels chosen
+    // for a tile's size in the capture).
+    const float texelsPerPixel = float(paper->pixelsWide()) / (kTilePitch * frame.scale);
+    const engine::Mat4 clipFromGrid = frameProjection() * gridToFrame_(frame);
+    target->beginWithClear(1, 1, 1, 1);
+    target->renderer()->addCustom([grid, paper, texelsPerPixel, clipFromGrid] {
+        const engine::direct::FilteredTexture pattern(paper->name(), paper->pixelsWide(), paper->pixelsHigh(),
+                                                      texelsPerPixel);
+        engine::direct::CellGridLook look;
+        look.patternAlphaMultiplies = true;  // as the paper-mix program of the coloured layer
+        grid->draw(clipFromGrid, pattern.valid() ? pattern.texture() : paper->name(), look);
+    });
+    target->end();
+    return saveCapture(target, path, std::move(done));
+}
+
+bool GameMainScene::captureLayer_(engine::RenderTexture* target, const std::string& path, CaptureDone done) {
+    // Without a cell grid (a GL that cannot hold the grid as a texture): the coloured layer itself,
+    // every tile's sprite shown in the capture state for the draw and put back after it.
+    const std::vector<engine::Color4B> cells = captureCells_();
     struct SavedSprite {
         engine::BatchSprite* sprite;
         Color3B colour;
@@ -166,15 +206,14 @@ bool GameMainScene::captureOld(const std::string& path, CaptureDone done) {
     };
     std::vector<SavedSprite> saved;
     for (size_t i = 0; i < tiles.size(); ++i) {
-        const TileData& tile = tiles[i];
-        engine::BatchSprite* sprite = tile.colouredSprite;
-        if (doneFlags[i] || !sprite || tile.colour <= 0 || size_t(tile.colour) >= palette.size()) continue;
+        if (doneFlags[i] || cells[i].a == 0) continue;
+        engine::BatchSprite* sprite = colouredSprite_(int(i));
+        if (!sprite) continue;
         saved.push_back({sprite, sprite->getColor(), sprite->getOpacity(), sprite->isVisible()});
-        sprite->setColor(greys[size_t(tile.colour)]);
+        sprite->setColor(captureGreyOf(palette[size_t(tiles[i].colour)]));
         if (appliedColours[i] == 0) sprite->setOpacity(255);
         sprite->setVisible(true);
     }
-
     // The layer alone, framed like the timelapse: its anchor is the grid's middle.
     engine::SpriteBatchNode* layer = colouredLayer.get();
     const Vec2 position = layer->getPosition();
@@ -243,9 +282,8 @@ void GameMainScene::startVideo() {
     if (!hasGrid() || !engine::gl::hasCurrentContext()) return;
 
     auto video = std::make_unique<TileVideoState>();
-    video->picture = std::make_unique<engine::direct::CanvasTexture>(kCaptureSide);
-    video->canvas = CanvasNode::create(2);
-    if (!video->picture->valid() || !video->canvas) {
+    video->picture = std::make_unique<engine::direct::CellGrid>(columns_, rows_);
+    if (!video->picture->valid()) {
         engine::log("GameMainScene: the timelapse cannot be drawn on this GL");
         return;
     }
@@ -255,32 +293,17 @@ void GameMainScene::startVideo() {
     video->frameHeight = pictureHeight * int(kTilePitch);
     video->frame = pictureFrame(float(kCaptureSide));
     video->paper = loadPaper();
-    CanvasNode& canvas = *video->canvas;
-    canvas.scale = video->frame.scale;
-    canvas.texture = video->paper->textureId != 0 ? video->paper.get() : nullptr;
-    reserveSquares(canvas, std::max(kSquaresPerPass, video->recordsPerFrame));
 
-    // The grey picture: white over the file's extent, every tile in the timelapse grey of its colour.
-    const engine::Mat4 matrix = pictureMatrix(*video);
-    canvas.drawSolidRect(Vec2(0, 0), Vec2(float(video->frameWidth), float(video->frameHeight)), Color4F(1, 1, 1, 1));
-    std::vector<Color4F> greys(palette.size());
-    for (size_t i = 0; i < palette.size(); ++i) greys[i] = videoGreyOf(palette[i]);
-    int squares = 1;
-    for (int r = 0; r < rows_; ++r) {
-        for (int c = 0; c < columns_; ++c) {
-            const int colour = tiles[size_t(placeIndex(r, c))].colour;
-            if (colour <= 0 || size_t(colour) >= palette.size()) continue;
-            const float x = float(cropLeft + c) * kTilePitch, top = float(pictureHeight - cropTop - r) * kTilePitch;
-            // From the bottom-left corner, so the pattern stands upright as on screen.
-            canvas.drawSolidRect(Vec2(x, top - kTilePitch), Vec2(x + kTilePitch, top), greys[size_t(colour)]);
-            if (++squares == kSquaresPerPass) {
-                video->picture->add(canvas, matrix);
-                squares = 0;
-            }
-        }
+    // The grey picture: every tile in the timelapse grey of its colour (colours stored as bytes,
+    // as a canvas stores them). The file's extent around them is white like the cleared frame.
+    std::vector<engine::Color4B> greys(palette.size());
+    for (size_t i = 0; i < palette.size(); ++i) greys[i] = engine::direct::Canvas::toBytes(videoGreyOf(palette[i]));
+    std::vector<engine::Color4B> cells(tiles.size(), engine::Color4B(0, 0, 0, 0));
+    for (size_t i = 0; i < tiles.size(); ++i) {
+        const int colour = tiles[i].colour;
+        if (colour > 0 && size_t(colour) < palette.size()) cells[i] = greys[size_t(colour)];
     }
-    video->picture->add(canvas, matrix);
-
+    video->picture->setCells(cells);
     video->logo = loadLogo();
     video->nextRecord = 0;
     videoState = video.release();
@@ -305,11 +328,8 @@ bool GameMainScene::videoFrame() {
             if (k <= 0 || size_t(k) >= palette.size()) continue;
             const TileData* tile = tileAt(record.row, record.column);
             if (!tile || tile->colour <= 0) continue;
-            const float x = float(cropLeft + record.column) * kTilePitch;
-            const float top = float(pictureHeight - cropTop - record.row) * kTilePitch;
-            video.canvas->drawSolidRect(Vec2(x, top - kTilePitch), Vec2(x + kTilePitch, top), Color4F(palette[size_t(k)]));
+            video.picture->setCell(record.column, record.row, engine::Color4B(palette[size_t(k)], 255));
         }
-        video.picture->add(*video.canvas, pictureMatrix(video));
         video.nextRecord = end;
     } else {
         TileVideoState& video = *videoState;
@@ -326,10 +346,17 @@ bool GameMainScene::videoFrame() {
         video.nextRecord += 1;
     }
 
+    // Drawn into the host's frame buffer at its viewport's own resolution: the 512 x 512
+    // projection only places the picture, every pixel reads its cell.
     TileVideoState& video = *videoState;
     engine::direct::clearFrame(Color4F(1, 1, 1, 1));
     const engine::Mat4 projection = frameProjection();
-    if (video.nextRecord < records + kFadeFrames + 1) video.picture->draw(projection, video.pictureAlpha);
+    if (video.nextRecord < records + kFadeFrames + 1) {
+        const unsigned pattern = video.paper ? video.paper->textureId : 0;
+        engine::direct::CellGridLook look;
+        look.alpha = video.pictureAlpha;
+        video.picture->draw(projection * gridToFrame_(video.frame), pattern, look);
+    }
     if (video.logo && video.logo->alpha > 0) video.logo->draw(projection);
     return false;
 }

@@ -45,19 +45,21 @@ void GameMainScene::setClickColor(int colour) {
 }
 
 void GameMainScene::highlight(int colour) {
-    for (int32_t place : highlightedPlaces) {
-        if (doneFlags[size_t(place)]) continue;
-        if (engine::BatchSprite* sprite = tiles[size_t(place)].highlightSprite) sprite->setVisible(false);
-    }
+    // The highlight layer holds the sprites of one colour's open tiles at a time, made afresh for
+    // each colour in the order of its places, so a layer never holds the other colours' hidden
+    // highlights.
+    for (int32_t place : highlightedPlaces) tiles[size_t(place)].highlightSprite = nullptr;
     highlightedPlaces.clear();
-    if (colour <= 0 || static_cast<size_t>(colour) >= placesByColour.size()) return;
+    if (highlightLayer) highlightLayer->removeAllSprites();
+    if (!highlightLayer || colour <= 0 || static_cast<size_t>(colour) >= placesByColour.size()) return;
     for (int32_t place : placesByColour[size_t(colour)]) {
         if (doneFlags[size_t(place)]) continue;
-        engine::BatchSprite* sprite = tiles[size_t(place)].highlightSprite;
-        if (!sprite) continue;
+        engine::BatchSprite* sprite = highlightLayer->addSprite();
+        sprite->setPosition(tilePosition(place / columns_, place % columns_));
+        sprite->setScale(kTileScale);
         sprite->setColor(highlightColour);
         sprite->setOpacity(static_cast<uint8_t>(highlightOpacity));
-        sprite->setVisible(true);
+        tiles[size_t(place)].highlightSprite = sprite;
         highlightedPlaces.push_back(place);
     }
 }
@@ -110,10 +112,10 @@ bool GameMainScene::colourPlace_(int r, int c) {
         appendHistory_(r, c, k, false, false);
     } else {
         // Wrong: the tile shows the chosen colour faintly and stays open.
-        if (tile.colouredSprite) {
-            tile.colouredSprite->setColor(selectedTint);
-            tile.colouredSprite->setOpacity(static_cast<uint8_t>(kWrongOpacity));
-            tile.colouredSprite->setVisible(true);
+        if (engine::BatchSprite* sprite = colouredSprite_(int(index))) {
+            sprite->setColor(selectedTint);
+            sprite->setOpacity(static_cast<uint8_t>(kWrongOpacity));
+            sprite->setVisible(true);
         }
         if (appliedColours[index] == 0) {
             ++errorCount;
@@ -134,10 +136,11 @@ void GameMainScene::clickColour(int k, int r, int c) {
     if (!tile.baseSprite) return;  // a place without a tile
     tile.baseSprite->setVisible(false);
     if (tile.numberSprite) tile.numberSprite->setVisible(false);
-    tile.highlightSprite->setVisible(false);
-    tile.colouredSprite->setColor(palette[size_t(k)]);
-    tile.colouredSprite->setOpacity(255);
-    tile.colouredSprite->setVisible(true);
+    if (tile.highlightSprite) tile.highlightSprite->setVisible(false);
+    engine::BatchSprite* coloured = colouredSprite_(int(index));
+    coloured->setColor(palette[size_t(k)]);
+    coloured->setOpacity(255);
+    coloured->setVisible(true);
     if (appliedColours[index] < 0) {
         --errorCount;
         if (qel::MainForm* hud = hud_()) hud->onColorError(errorCount);

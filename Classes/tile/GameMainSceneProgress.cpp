@@ -149,8 +149,8 @@ void GameMainScene::resetColouring_() {
         appliedColours[i] = 0;
         doneFlags[i] = tile.baseSprite ? 0 : 1;
         if (!tile.baseSprite) continue;
-        tile.highlightSprite->setVisible(false);
-        tile.colouredSprite->setVisible(false);
+        if (tile.highlightSprite) tile.highlightSprite->setVisible(false);
+        if (tile.colouredSprite) tile.colouredSprite->setVisible(false);
         tile.baseSprite->setVisible(true);
         if (tile.numberSprite) tile.numberSprite->setVisible(true);
     }
@@ -182,10 +182,11 @@ void GameMainScene::readFormXML() {
             computeColorCount(t);
             judgeColorComplete(t);
         } else {
-            TileData& tile = tiles[i];
-            tile.colouredSprite->setColor(palette[static_cast<size_t>(-t)]);
-            tile.colouredSprite->setOpacity(static_cast<uint8_t>(kRestoredWrongOpacity));
-            tile.colouredSprite->setVisible(true);
+            if (engine::BatchSprite* sprite = colouredSprite_(static_cast<int>(i))) {
+                sprite->setColor(palette[static_cast<size_t>(-t)]);
+                sprite->setOpacity(static_cast<uint8_t>(kRestoredWrongOpacity));
+                sprite->setVisible(true);
+            }
             appliedColours[i] = t;
             ++wrong;
         }
@@ -287,8 +288,8 @@ void GameMainScene::showColourProcess() {
         TileData& tile = tiles[i];
         if (!tile.baseSprite) continue;
         if (tile.numberSprite) tile.numberSprite->setVisible(false);
-        tile.highlightSprite->setVisible(false);
-        tile.colouredSprite->setVisible(false);
+        if (tile.highlightSprite) tile.highlightSprite->setVisible(false);
+        if (tile.colouredSprite) tile.colouredSprite->setVisible(false);
         tile.baseSprite->setVisible(true);
     }
 
@@ -317,10 +318,11 @@ void GameMainScene::onTileReplayTick() {
         if (!tile.baseSprite) continue;
         tile.baseSprite->setVisible(false);
         if (tile.numberSprite) tile.numberSprite->setVisible(false);
-        tile.highlightSprite->setVisible(false);
-        tile.colouredSprite->setColor(palette[static_cast<size_t>(step.colourValue)]);
-        tile.colouredSprite->setOpacity(255);
-        tile.colouredSprite->setVisible(true);
+        if (tile.highlightSprite) tile.highlightSprite->setVisible(false);
+        engine::BatchSprite* coloured = colouredSprite_(placeIndex(step.row, step.column));
+        coloured->setColor(palette[static_cast<size_t>(step.colourValue)]);
+        coloured->setOpacity(255);
+        coloured->setVisible(true);
     }
     if (static_cast<size_t>(replayIndex) < n) return;
 
@@ -331,7 +333,7 @@ void GameMainScene::onTileReplayTick() {
     for (size_t i = 0; i < tiles.size(); ++i) {
         TileData& tile = tiles[i];
         if (appliedColours[i] > 0 || !tile.baseSprite) continue;
-        tile.colouredSprite->setVisible(false);
+        if (tile.colouredSprite) tile.colouredSprite->setVisible(false);
         tile.baseSprite->setVisible(true);
         if (tile.numberSprite) tile.numberSprite->setVisible(appliedColours[i] == 0);
     }

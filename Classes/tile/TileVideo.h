@@ -1,7 +1,8 @@
 #pragma once
 // The running timelapse of a tile picture (GameMainScene::videoFrame): what it draws from and how
-// far it got. The picture built so far lives in a frame-sized engine::direct::CanvasTexture, so a
-// frame draws only its new squares (see engine/direct/CanvasTexture.h).
+// far it got. The picture built so far is a cell grid of one texel a grid place
+// (engine/direct/CellGrid.h): a frame writes only its new colours into it and draws it as one
+// quad at the resolution of the host's viewport.
 #include <memory>
 
 #include "engine/base/Math.h"
@@ -16,9 +17,8 @@ struct PictureFrame {
 
 // The timelapse between its first frame and the call that ends it (GameMainScene::videoState).
 struct TileVideoState {
-    std::unique_ptr<CanvasNode> canvas;   // squares not yet in `picture`
-    std::unique_ptr<Texture> paper;       // the paper pattern, lent to `canvas`
-    std::unique_ptr<engine::direct::CanvasTexture> picture;
+    std::unique_ptr<engine::direct::CellGrid> picture;  // the picture so far, a cell a grid place
+    std::unique_ptr<Texture> paper;       // the paper pattern over every tile
     std::unique_ptr<Texture> logo;
     int nextRecord = 0;       // next history record; past the history's end it counts frames
     int recordsPerFrame = 10; // max(10, ceil(history size / 100))

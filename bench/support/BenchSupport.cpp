@@ -5,11 +5,13 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/Director.h"
 #include "engine/core/GLView.h"
+#include "engine/direct/FrameBuffer.h"
 #include "engine/storage/FileUtils.h"
 #include "engine/storage/Settings.h"
 #include "qelCore/ui/UIScreen.h"
@@ -45,6 +47,26 @@ double peakResidentMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+}
+
+void SideBySide::time(const std::function<void()>& first, const std::function<void()>& second) {
+    const double c0 = threadCpuSeconds(), w0 = wallSeconds();
+    first();
+    const double c1 = threadCpuSeconds(), w1 = wallSeconds();
+    second();
+    const double c2 = threadCpuSeconds(), w2 = wallSeconds();
+    firstCpu += c1 - c0;
+    firstWall += w1 - w0;
+    secondCpu += c2 - c1;
+    secondWall += w2 - w1;
+}
+
+void SideBySide::report(benchmark::State& state, const std::string& first, const std::string& second) const {
+    const double n = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters[first + "_ms"] = firstWall / n * 1e3;
+    state.counters[second + "_ms"] = secondWall / n * 1e3;
+    state.counters["wall_ratio"] = secondWall > 0 ? firstWall / secondWall : 0;
+    state.counters["cpu_ratio"] = secondCpu > 0 ? firstCpu / secondCpu : 0;
 }
 
 std::string paletteText() {
@@ -136,6 +158,48 @@ void timeCaptures(benchmark::State& state, const std::function<bool()>& capture)
         state.ResumeTiming();
     }
     if (!written) state.SkipWithError("the capture was not written");
+}
+
+VideoTarget::VideoTarget(int side, std::function<bool()> frameCall)
+    : buffer(std::make_unique<engine::direct::FrameBuffer>(side, side)), videoFrame(std::move(frameCall)) {}
+
+VideoTarget::~VideoTarget() = default;
+
+bool VideoTarget::valid() const { return buffer && buffer->valid() && videoFrame; }
+
+bool VideoTarget::pull() {
+    buffer->bind();
+    const bool done = videoFrame();
+    buffer->unbind();
+    glFinish();
+    return done;
+}
+
+void VideoTarget::endVideo() {
+    while (!pull()) {
+    }
+}
+
+void timeVideoFrames(benchmark::State& state, VideoTarget& target, const std::function<void()>& rewind) {
+    size_t frames = 0, allocated = 0;
+    for (auto _ : state) {
+        rewind();
+        const size_t before = allocationCount();
+        target.pull();
+        allocated += allocationCount() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = double(allocated) / double(frames ? frames : 1);
+}
+
+void timeClearTarget(benchmark::State& state, VideoTarget& target) {
+    for (auto _ : state) {
+        target.buffer->bind();
+        glClearColor(1, 1, 1, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        target.buffer->unbind();
+        glFinish();
+    }
 }
 
 int runBenchmarks(int argc, char** argv, void (*shutDown)()) {

@@ -11,6 +11,11 @@
 #include "engine/render/EglContext.h"
 
 class GameMainScene;
+namespace engine {
+namespace direct {
+class FrameBuffer;
+}
+}  // namespace engine
 
 namespace bench {
 
@@ -24,6 +29,17 @@ double wallSeconds();
 size_t residentBytes();
 // The process's peak resident memory so far, in megabytes.
 double peakResidentMb();
+
+// The two sides of a ratio, timed one after the other in every iteration of one run; their wall
+// and thread CPU times add up here.
+struct SideBySide {
+    double firstCpu = 0, firstWall = 0, secondCpu = 0, secondWall = 0;
+
+    void time(const std::function<void()>& first, const std::function<void()>& second);
+    // Counters <first>_ms and <second>_ms (mean wall times over the iterations), wall_ratio and
+    // cpu_ratio (first / second).
+    void report(benchmark::State& state, const std::string& first, const std::string& second) const;
+};
 
 // Calls of the global operator new so far (every benchmark program counts them: the counting
 // operator new is in bench/support/Allocations.cpp).
@@ -73,6 +89,31 @@ void releaseScenes();
 // glFinish, then an untimed frame step for its completion; skipped with an error when a capture
 // was not written.
 void timeCaptures(benchmark::State& state, const std::function<bool()>& capture);
+
+// --- Timelapse frames ------------------------------------------------------------------------
+
+// A frame buffer of its own that timelapse frames are pulled into, as the desktop host binds one
+// around each drawFrame call. `videoFrame` is the scene's frame call: true once the video ended.
+struct VideoTarget {
+    std::unique_ptr<engine::direct::FrameBuffer> buffer;
+    std::function<bool()> videoFrame;
+
+    // A side x side target; no target (invalid) without a GL context.
+    VideoTarget(int side, std::function<bool()> frameCall);
+    ~VideoTarget();
+    bool valid() const;
+    // One frame call into the target, finished with glFinish; true when the video has ended.
+    bool pull();
+    // Pulls frames until the video ends (the next pull starts a new one).
+    void endVideo();
+};
+
+// The timed body of a frame benchmark: `rewind` (the video placed at the frame to measure), then a
+// pull, every iteration; counter allocs_per_frame, the operator new calls a frame made. The
+// video still runs afterwards (endVideo ends it).
+void timeVideoFrames(benchmark::State& state, VideoTarget& target, const std::function<void()>& rewind);
+// The reference of the frame benchmarks: bind the target and clear it white, finished.
+void timeClearTarget(benchmark::State& state, VideoTarget& target);
 
 // Runs the benchmarks the command line asks for, then `shutDown`; the program's exit status.
 int runBenchmarks(int argc, char** argv, void (*shutDown)());

@@ -110,6 +110,10 @@ void Director::mainLoop(float dt) {
     if (!animating_) return;
     if (!std::isfinite(dt) || dt < 0) dt = 0;
     dt = std::min(dt, kMaxFrameStep);
+    if (nextDeltaZero_) {
+        nextDeltaZero_ = false;
+        dt = 0;
+    }
     const HostCall frame;  // end() inside the step takes effect at its end
     if (!paused_) {
         scheduler_->update(dt);

@@ -61,6 +61,10 @@ public:
     void setAnimationInterval(double seconds) { animationInterval_ = seconds; }
     double getAnimationInterval() const { return animationInterval_; }
     uint64_t getTotalFrames() const { return totalFrames_; }
+    // The next frame step counts as 0 s whatever delta it is given: work done outside the frame
+    // loop (a capture) does not make running actions and timers jump by the time it took.
+    void setNextDeltaTimeZero(bool zero) { nextDeltaZero_ = zero; }
+    bool isNextDeltaTimeZero() const { return nextDeltaZero_; }
     // Shut-down: the scene stack leaves and is released, caches are purged, the loop stops. Run
     // inside a HostCall (a frame step, a touch, a native method, or a host callback made from
     // one), it takes effect when the outermost HostCall closes.
@@ -122,6 +126,7 @@ private:
 
     bool animating_ = true;
     bool paused_ = false;
+    bool nextDeltaZero_ = false;
     int hostCallDepth_ = 0;
     bool purgePending_ = false;
     bool sendCleanupToScene_ = false;

@@ -61,6 +61,12 @@ CanvasVertex vertex(Vec2 p, const Color4F& c, float u, float v) {
     return CanvasVertex{p.x, p.y, toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a), u, v};
 }
 
+}  // namespace
+
+Color4B Canvas::toBytes(const Color4F& c) { return Color4B(toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)); }
+
+namespace {
+
 // Texture coordinates of the corners of a filled polygon of up to four corners.
 const Vec2 kFillTexCoords[4] = {Vec2(0, 1), Vec2(1, 1), Vec2(1, 0), Vec2(0, 0)};
 

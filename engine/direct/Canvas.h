@@ -73,6 +73,8 @@ public:
     // Test hook: when false, canvases initialised afterwards draw without vertex array objects
     // even where the context offers them. True by default.
     static void setVertexArraysAllowed(bool allowed);
+    // A colour as the canvas stores it: each component times 255, truncated (clamped first).
+    static Color4B toBytes(const Color4F& colour);
 
     // Passes of draw, each with the matrix already scaled.
     virtual void onDraw(const Mat4& matrix, uint32_t flags);

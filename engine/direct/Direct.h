@@ -12,6 +12,9 @@
 //   ImageQuad      one image as a textured quad with an opacity (logos, canvas patterns)
 //   CanvasTexture  a frame-sized picture that canvases are drawn into once and that is then
 //                  shown as one quad, so a frame draws only what is new
+//   CellGrid       a grid of one-colour cells under a pattern, kept as one texel a cell and drawn
+//                  as one quad (a tile picture's capture and timelapse); FilteredTexture, a
+//                  mipmapped texture fixed at the look of one scale for it
 //   FrameBuffer    a frame buffer of our own (colour texture, optional depth and stencil) with a
 //                  scoped binding (FrameBufferBinding) that puts the caller's target back, and
 //                  reads of its pixels
@@ -38,6 +41,7 @@
 // - Shapes follow engine/render/Shapes.h, the same rules as engine::DrawNode.
 #include "engine/direct/Canvas.h"
 #include "engine/direct/CanvasTexture.h"
+#include "engine/direct/CellGrid.h"
 #include "engine/direct/FrameBuffer.h"
 #include "engine/direct/ImageQuad.h"
 #include "engine/direct/Program.h"

@@ -92,6 +92,14 @@ void FrameBuffer::leave(const Saved& saved) {
     if (saved.scissor) glEnable(GL_SCISSOR_TEST);
 }
 
+void FrameBuffer::forgetGLObjects() {
+    framebuffer_ = 0;
+    texture_ = 0;
+    ownsTexture_ = false;
+    depthStencil_[0] = depthStencil_[1] = 0;
+    bound_ = false;
+}
+
 void FrameBuffer::bind() {
     if (!valid() || bound_) return;
     saved_ = enter(framebuffer_, width_, height_);

@@ -65,6 +65,8 @@ public:
 
     void bind();
     void unbind();
+    // The context that held the frame buffer is gone: forget its names without deleting them.
+    void forgetGLObjects();
     bool isBound() const { return bound_; }
 
     // The pixel at (x, y) from the bottom left; transparent black outside or when not valid.

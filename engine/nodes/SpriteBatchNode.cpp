@@ -1,6 +1,7 @@
 #include "engine/nodes/SpriteBatchNode.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/render/GLProgramCache.h"
 #include "engine/render/GLStateCache.h"
@@ -95,6 +96,7 @@ BatchSprite* SpriteBatchNode::addSprite(const Rect& rect) {
     BatchSprite& sprite = sprites_[index];
     bool wasDirty = (sprite.flags_ & BatchSprite::kDirty) != 0;
     sprite = BatchSprite();
+    ++visibleSprites_;
     sprite.batch_ = this;
     sprite.index_ = index;
     sprite.rect_ = rect;
@@ -111,6 +113,7 @@ void SpriteBatchNode::removeSprite(BatchSprite* sprite) {
         &sprites_[sprite->index_] != sprite || (sprite->flags_ & BatchSprite::kRemoved)) {
         return;
     }
+    if (sprite->isVisible()) --visibleSprites_;
     sprite->flags_ = uint8_t((sprite->flags_ & BatchSprite::kDirty) | BatchSprite::kRemoved);
     sprite->changed();
     freeSlots_.push_back(sprite->index_);
@@ -118,6 +121,7 @@ void SpriteBatchNode::removeSprite(BatchSprite* sprite) {
 
 void SpriteBatchNode::removeAllSprites() {
     sprites_.clear();
+    visibleSprites_ = 0;
     freeSlots_.clear();
     dirty_.clear();
     allDirty_ = true;
@@ -145,6 +149,7 @@ void SpriteBatchNode::spriteChanged(BatchSprite* sprite) {
 
 void SpriteBatchNode::setTexture(Texture2D* texture) {
     if (!texture) return;
+    if (texture != texture_.get()) filtered_.reset();
     texture_ = texture;
     blend_ = texture->preferredBlendFunc();
 }
@@ -158,6 +163,12 @@ void SpriteBatchNode::setGLProgram(GLProgram* program) {
 }
 
 void SpriteBatchNode::forgetGLObjects() {
+    drawList_.forgetGLObjects();
+    // The cells are made again, from the sprites, at the next draw as a grid.
+    if (cells_) cells_->forgetGLObjects();
+    if (filtered_) filtered_->forgetGLObjects();
+    cells_.reset();
+    filtered_.reset();
     buffer_ = 0;
     bufferCapacity_ = 0;
     allDirty_ = true;
@@ -240,7 +251,18 @@ void SpriteBatchNode::uploadRange(uint32_t first, uint32_t count) {
         for (uint32_t i = 0; i < piece; ++i) {
             BatchSprite& sprite = sprites_[first + i];
             sprite.flags_ = uint8_t(sprite.flags_ & ~BatchSprite::kDirty);
-            writeQuad(sprite, &scratch_[size_t(i) * 4]);
+            Vertex* quad = &scratch_[size_t(i) * 4];
+            writeQuad(sprite, quad);
+            const bool drawn = (sprite.flags_ & (BatchSprite::kVisible | BatchSprite::kRemoved)) == BatchSprite::kVisible;
+            float minX = quad[0].x, maxX = quad[0].x, minY = quad[0].y, maxY = quad[0].y;
+            for (int k = 1; k < 4; ++k) {
+                minX = std::min(minX, quad[k].x);
+                maxX = std::max(maxX, quad[k].x);
+                minY = std::min(minY, quad[k].y);
+                maxY = std::max(maxY, quad[k].y);
+            }
+            drawList_.noteQuad(first + i, drawn, minX, minY, maxX, maxY);
+            if (cells_) writeCell(sprite);
         }
         gl::arrayBufferSubData(size_t(first) * sizeof(Vertex) * 4, size_t(piece) * sizeof(Vertex) * 4, scratch_.data());
         lastUploadedQuads_ += piece;
@@ -249,14 +271,34 @@ void SpriteBatchNode::uploadRange(uint32_t first, uint32_t count) {
     }
 }
 
-void SpriteBatchNode::updateBuffer() {
+void SpriteBatchNode::updateBuffer() { applyChanges(true); }
+
+void SpriteBatchNode::applyChanges(bool quads) {
     lastUploadedQuads_ = 0;
-    if (!ensureBuffer()) return;
+    if (!((quads || buffer_ != 0) && ensureBuffer())) {
+        // No vertex buffer: the changes reach the cells alone; a buffer made later is written whole.
+        if (allDirty_) {
+            for (BatchSprite& sprite : sprites_) sprite.flags_ = uint8_t(sprite.flags_ & ~BatchSprite::kDirty);
+            if (cells_) fillCells();
+        } else {
+            for (uint32_t slot : dirty_) {
+                BatchSprite& sprite = sprites_[slot];
+                sprite.flags_ = uint8_t(sprite.flags_ & ~BatchSprite::kDirty);
+                writeCell(sprite);
+            }
+        }
+        allDirty_ = false;
+        dirty_.clear();
+        if (dirty_.capacity() > 4096) std::vector<uint32_t>().swap(dirty_);
+        return;
+    }
     if (allDirty_) {
+        drawList_.reset(uint32_t(sprites_.size()));
         uploadRange(0, uint32_t(sprites_.size()));
         allDirty_ = false;
         dirty_.clear();
     } else if (!dirty_.empty()) {
+        drawList_.resize(uint32_t(sprites_.size()));
         std::sort(dirty_.begin(), dirty_.end());
         uint32_t start = dirty_[0], end = dirty_[0] + 1;
         for (size_t i = 1; i < dirty_.size(); ++i) {
@@ -279,8 +321,25 @@ void SpriteBatchNode::updateBuffer() {
 
 void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || !programState_) return;
+    if (drawsAsGrid(renderer, transform)) {
+        drawnAsGrid_ = true;
+        applyChanges(false);
+        if (getSpriteCount() == 0) return;
+        if (isCascadeOpacityEnabled() && getDisplayedOpacity() == 0 && drawsWithStandardProgram()) return;
+        const Color3B c = isCascadeColorEnabled() ? getDisplayedColor() : Color3B::white();
+        const float a = isCascadeOpacityEnabled() ? getDisplayedOpacity() / 255.0f : 1.0f;
+        const float k = texture_ && texture_->hasPremultipliedAlpha() ? a : 1.0f;
+        const Color4F tint(c.r / 255.0f * k, c.g / 255.0f * k, c.b / 255.0f * k, a);
+        RefPtr<SpriteBatchNode> self(this);
+        renderer->addCustom([self, renderer, transform, tint] { self->drawCells(renderer->projection() * transform, tint); });
+        return;
+    }
+    drawnAsGrid_ = false;
     updateBuffer();
-    if (buffer_ == 0 || sprites_.empty()) return;
+    // Nothing can show: hidden or removed sprites only, or a fully faded batch on the standard
+    // program (whose output the tint scales to nothing; another program may draw regardless).
+    if (buffer_ == 0 || drawList_.drawnQuads() == 0) return;
+    if (isCascadeOpacityEnabled() && getDisplayedOpacity() == 0 && drawsWithStandardProgram()) return;
     BufferQuadsCommand command;
     command.state = DrawState{texture_.get(), programState_.get(), blend_};
     command.vertexBuffer = buffer_;
@@ -292,7 +351,88 @@ void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t) 
     float a = isCascadeOpacityEnabled() ? getDisplayedOpacity() / 255.0f : 1.0f;
     float k = bufferPremultiplied_ ? a : 1.0f;
     command.tint = Color4F(c.r / 255.0f * k, c.g / 255.0f * k, c.b / 255.0f * k, a);
+    command.selector = &drawList_;
     renderer->addBufferQuads(command);
+}
+
+bool SpriteBatchNode::drawsWithStandardProgram() const {
+    static const std::string name = ProgramName::PositionTextureColor;
+    return programState_ && programState_->getProgram() == GLProgramCache::getInstance()->getProgram(name);
+}
+
+// ---- drawn as a grid ---------------------------------------------------------------------------
+
+void SpriteBatchNode::setGrid(const GridDef& grid) {
+    grid_ = grid;
+    gridUsable_ = grid.columns > 0 && grid.rows > 0 && grid.pitch > 0;
+    cells_.reset();
+    filtered_.reset();
+}
+
+bool SpriteBatchNode::drawsAsGrid(Renderer* renderer, const Mat4& transform) {
+    cellPixels_ = 0;
+    if (!gridUsable_ || grid_.maxCellPixels <= 0 || blend_ != BlendFunc::premultiplied() || !texture_) return false;
+    const int viewport = renderer->viewportWidth();
+    if (viewport <= 0) return false;
+    // A cell's width on screen: the node's x axis through the frame's projection into pixels.
+    const Mat4 clip = renderer->projection() * transform;
+    cellPixels_ = grid_.pitch * std::sqrt(clip.m[0] * clip.m[0] + clip.m[1] * clip.m[1]) * float(viewport) / 2;
+    if (!(cellPixels_ <= grid_.maxCellPixels)) return false;
+    const double cellArea = double(cellPixels_) * double(cellPixels_);
+    const double cells = double(grid_.columns) * double(grid_.rows);
+    if (double(visibleSprites_) * (kQuadPixels + cellArea) <= cells * cellArea) return false;
+    if (!cells_) {
+        cells_ = std::make_unique<direct::CellGrid>(grid_.columns, grid_.rows);
+        if (!cells_->valid()) {
+            // GL cannot hold the cells (too many for a texture): quads, for good.
+            cells_.reset();
+            gridUsable_ = false;
+            return false;
+        }
+        fillCells();
+    }
+    return true;
+}
+
+void SpriteBatchNode::writeCell(const BatchSprite& sprite) {
+    const int column = int(std::floor((sprite.position_.x - grid_.origin.x) / grid_.pitch));
+    const int rowFromBottom = int(std::floor((sprite.position_.y - grid_.origin.y) / grid_.pitch));
+    Color4B colour(0, 0, 0, 0);
+    if ((sprite.flags_ & (BatchSprite::kVisible | BatchSprite::kRemoved)) == BatchSprite::kVisible) {
+        colour = Color4B(sprite.color_, sprite.opacity_);
+        if (texture_->hasPremultipliedAlpha()) colour = premultiply(colour);
+    }
+    cells_->setCell(column, grid_.rows - 1 - rowFromBottom, colour);
+}
+
+void SpriteBatchNode::fillCells() {
+    cells_->setCells(std::vector<Color4B>(size_t(grid_.columns) * size_t(grid_.rows), Color4B(0, 0, 0, 0)));
+    for (const BatchSprite& sprite : sprites_)
+        if (!(sprite.flags_ & BatchSprite::kRemoved)) writeCell(sprite);
+}
+
+void SpriteBatchNode::drawCells(const Mat4& clipFromNode, const Color4F& tint) {
+    if (!cells_ || !texture_) return;
+    // Grid space (a unit a cell, y down from the top-left corner) into node space.
+    const Mat4 clipFromGrid =
+        clipFromNode * Mat4::translation(grid_.origin.x, grid_.origin.y + float(grid_.rows) * grid_.pitch, 0) *
+        Mat4::scaling(grid_.pitch, -grid_.pitch);
+    unsigned pattern = texture_->name();
+    if (texture_->hasMipmaps() && cellPixels_ > 0) {
+        // The levels the sprites would be sampled at, fixed for this scale.
+        const float texelsPerPixel = float(texture_->pixelsWide()) / cellPixels_;
+        if (!filtered_ || filteredTexelsPerPixel_ != texelsPerPixel) {
+            filtered_ = std::make_unique<direct::FilteredTexture>(texture_->name(), texture_->pixelsWide(),
+                                                                 texture_->pixelsHigh(), texelsPerPixel);
+            filteredTexelsPerPixel_ = texelsPerPixel;
+        }
+        if (filtered_->valid()) pattern = filtered_->texture();
+    }
+    direct::CellGridLook look;
+    look.mix = grid_.mix;
+    look.patternAlphaMultiplies = grid_.patternAlphaMultiplies;
+    look.cellTint = tint;
+    cells_->draw(clipFromGrid, pattern, look);
 }
 
 }  // namespace engine

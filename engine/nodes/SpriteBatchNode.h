@@ -8,7 +8,8 @@
 // indices come from one index buffer the renderer shares between all batches. Setting a
 // property marks the sprite dirty; the next draw rewrites and uploads the quads of dirty sprites
 // only (nearby ones in one range), or the whole buffer when a quarter or more changed. A frame in
-// which nothing changed only queues the draw command.
+// which nothing changed only queues the draw command. Only the quads that can show reach GL:
+// hidden and removed sprites, and sprites outside the view, cost the GL nothing (BatchDrawList).
 //
 //   SpriteBatchNode* layer = SpriteBatchNode::create("tile_normal.png", rows * columns);
 //   BatchSprite* tile = layer->addSprite();
@@ -21,6 +22,7 @@
 // the "u_tint" uniform: fading a whole batch costs no per-sprite work.
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,8 @@
 #include "engine/base/Math.h"
 #include "engine/base/Ref.h"
 #include "engine/core/Node.h"
+#include "engine/direct/CellGrid.h"
+#include "engine/nodes/BatchDrawList.h"
 #include "engine/render/GLProgramState.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/render/Texture2D.h"
@@ -55,7 +59,7 @@ public:
     Color3B getColor() const { return color_; }
     void setOpacity(uint8_t opacity) { opacity_ = opacity; changed(); }
     uint8_t getOpacity() const { return opacity_; }
-    void setVisible(bool visible) { setFlag(kVisible, visible); }
+    inline void setVisible(bool visible);
     bool isVisible() const { return (flags_ & kVisible) != 0; }
 
     // Rectangle of the batch's texture in pixels from its top-left corner; also the sprite's size.
@@ -123,6 +127,8 @@ public:
     // Slots in use or free (quads drawn); sprites alive.
     size_t getSlotCount() const { return sprites_.size(); }
     size_t getSpriteCount() const { return sprites_.size() - freeSlots_.size(); }
+    // Sprites that are visible (hidden and removed ones not counted).
+    size_t getVisibleSpriteCount() const { return visibleSprites_; }
     size_t getCapacity() const { return capacity_; }
     // Sprite of a slot, null for a free slot or past the end.
     BatchSprite* getSpriteAt(size_t slot) const;
@@ -136,10 +142,42 @@ public:
     void setGLProgramState(GLProgramState* state);
     void setGLProgram(GLProgram* program);
 
+    // The sprites never overlap (a grid of tiles): the order they are drawn in does not matter,
+    // and a sprite that starts or stops showing costs a few bytes of indices (BatchDrawList).
+    void setDrawInAnyOrder(bool anyOrder) { drawList_.setAnyOrder(anyOrder); }
+
+    // The sprites are the tiles of a grid: each shows its whole texture over exactly one cell,
+    // centred on it and as large as it, not turned or flipped, one sprite a cell at most. When
+    // its cells are small enough on the screen for the grid to be cheaper, the batch draws as one
+    // quad through a texture of one texel a cell (engine::direct::CellGrid) instead of its
+    // quads: the same pixels for the cost of the pixels covered, whatever the number of tiles,
+    // and no vertex buffer is made while it draws so. Cheaper: a quad costs the GL about as much
+    // as kQuadPixels pixels of a grid, so the grid wins when its visible sprites' quads would
+    // cost more than its cells' pixels (a dense batch up to large cells, a sparse one only at a
+    // pixel or so), and never above maxCellPixels. `mix` tells how the batch's program mixes a
+    // sprite's colour with its texel (the engine's standard program: Modulate).
+    static constexpr float kQuadPixels = 32;
+    struct GridDef {
+        int columns = 0, rows = 0;
+        float pitch = 0;            // a cell's side in node units
+        Vec2 origin;                // the grid's bottom-left corner in node space
+        float maxCellPixels = 0;    // larger cells (and 0): always quads
+        direct::CellMix mix = direct::CellMix::Modulate;
+        bool patternAlphaMultiplies = false;
+    };
+    void setGrid(const GridDef& grid);
+    // Whether the last draw drew the batch as a grid, and the bytes of cells it sent to GL.
+    bool wasDrawnAsGrid() const { return drawnAsGrid_; }
+    size_t lastUploadedCellBytes() const { return drawnAsGrid_ && cells_ ? cells_->lastUploadedBytes() : 0; }
+
     // Writes the quads of changed sprites into the vertex buffer (draw does this itself).
     void updateBuffer();
     // Quads written into the buffer by the last update (0 when nothing changed).
     size_t lastUploadedQuads() const { return lastUploadedQuads_; }
+    // Which quads reach GL (see BatchDrawList): the quads that can show, those the last draw
+    // drew, the index bytes it uploaded.
+    const BatchDrawList& drawList() const { return drawList_; }
+    BatchDrawList& drawList() { return drawList_; }
     // Bytes of the vertex buffer (GL memory held by this batch).
     size_t vertexBufferBytes() const { return size_t(bufferCapacity_) * sizeof(Vertex) * 4; }
     // GL name of the vertex buffer, 0 until the first update with a context.
@@ -162,6 +200,14 @@ private:
     bool ensureBuffer();
     void writeQuad(const BatchSprite& sprite, Vertex* out) const;
     void uploadRange(uint32_t first, uint32_t count);
+    bool drawsWithStandardProgram() const;
+    // The changes since the last update reach the vertex buffer (made now when `quads`) and the
+    // grid's cells when they exist.
+    void applyChanges(bool quads);
+    bool drawsAsGrid(Renderer* renderer, const Mat4& transform);
+    void writeCell(const BatchSprite& sprite);
+    void fillCells();
+    void drawCells(const Mat4& clipFromNode, const Color4F& tint);
 
     RefPtr<Texture2D> texture_;
     RefPtr<GLProgramState> programState_;
@@ -172,6 +218,7 @@ private:
     std::deque<BatchSprite> sprites_;
     size_t capacity_ = 0;
     std::vector<uint32_t> freeSlots_;
+    size_t visibleSprites_ = 0;
     // Slots changed since the last update, unless allDirty_ says everything is.
     std::vector<uint32_t> dirty_;
     bool allDirty_ = true;
@@ -182,10 +229,25 @@ private:
     bool bufferPremultiplied_ = true;
     size_t lastUploadedQuads_ = 0;
     std::vector<Vertex> scratch_;
+    BatchDrawList drawList_;
+
+    GridDef grid_;
+    bool gridUsable_ = false;                 // a grid is set and GL can hold its cells
+    std::unique_ptr<direct::CellGrid> cells_;  // made at the first draw as a grid
+    std::unique_ptr<direct::FilteredTexture> filtered_;  // the mipmapped texture at the grid's scale
+    float filteredTexelsPerPixel_ = 0;
+    float cellPixels_ = 0;                    // a cell's size on screen at the last draw
+    bool drawnAsGrid_ = false;
 };
 
 inline void BatchSprite::changed() {
     if (!(flags_ & kDirty) && batch_) batch_->spriteChanged(this);
+}
+
+inline void BatchSprite::setVisible(bool visible) {
+    if (visible == isVisible() || (flags_ & kRemoved)) return;
+    if (batch_) batch_->visibleSprites_ += visible ? 1 : -1;
+    setFlag(kVisible, visible);
 }
 
 }  // namespace engine

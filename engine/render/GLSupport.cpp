@@ -83,6 +83,16 @@ void arrayBufferSubData(size_t offset, size_t bytes, const void* data) {
     glBufferSubData(GL_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), data);
 }
 
+void elementBufferData(size_t bytes, const void* data) {
+    if (!hasCurrentContext()) return;
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_DYNAMIC_DRAW);
+}
+
+void elementBufferSubData(size_t offset, size_t bytes, const void* data) {
+    if (!hasCurrentContext()) return;
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, GLintptr(offset), GLsizeiptr(bytes), data);
+}
+
 void genVertexArrays(int count, unsigned* arrays) {
     const Capabilities& c = caps();
     if (c.vertexArrays) {

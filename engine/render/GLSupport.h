@@ -28,6 +28,10 @@ unsigned genBuffer();
 void arrayBufferData(size_t bytes, const void* data, bool dynamic);
 // Replaces `bytes` at `offset` of the array buffer bound now.
 void arrayBufferSubData(size_t offset, size_t bytes, const void* data);
+// The same for the element (index) buffer bound now (GLStateCache::bindElementBuffer), with
+// DYNAMIC_DRAW usage.
+void elementBufferData(size_t bytes, const void* data);
+void elementBufferSubData(size_t offset, size_t bytes, const void* data);
 void genVertexArrays(int count, unsigned* arrays);
 void bindVertexArray(unsigned array);
 void deleteVertexArrays(int count, const unsigned* arrays);

@@ -436,19 +436,47 @@ void Renderer::ensureQuadIndices(uint32_t quads, bool wide) {
 }
 
 void Renderer::drawBuffer(const Item& item, const BufferQuadsCommand& command) {
-    if (!item.state.programState->apply(projection() * command.transform, command.tint)) return;
+    const Mat4 clipFromQuads = projection() * command.transform;
+    const std::vector<QuadRun>* runs = nullptr;
+    if (command.selector) {
+        runs = &command.selector->selectQuads(clipFromQuads);
+        if (runs->empty()) return;
+    }
+    if (!item.state.programState->apply(clipFromQuads, command.tint)) return;
     GLStateCache& cache = GLStateCache::instance();
     cache.bindTexture(0, item.state.texture ? item.state.texture->name() : 0);
     cache.setBlendFunc(item.state.blend);
     cache.bindVertexArray(0);
     cache.bindArrayBuffer(command.vertexBuffer);
+    if (!runs) {
+        drawQuadRange(command.layout, command.firstQuad, command.quadCount);
+        return;
+    }
+    const size_t quadBytes = size_t(command.layout.stride) * 4;
+    for (const QuadRun& run : *runs) {
+        if (run.indexBuffer == 0) {
+            drawQuadRange(command.layout, command.firstQuad + run.firstQuad, run.quadCount);
+            continue;
+        }
+        if (run.indexCount == 0) continue;
+        cache.bindElementBuffer(run.indexBuffer);
+        setVertexPointers(command.layout, (size_t(command.firstQuad) + run.firstQuad) * quadBytes);
+        glDrawElements(GL_TRIANGLES, GLsizei(run.indexCount), GL_UNSIGNED_SHORT,
+                       reinterpret_cast<const void*>(size_t(run.indexByteOffset)));
+        stats_.drawCalls += 1;
+        stats_.vertices += uint64_t(run.indexCount / 6) * 4;
+    }
+}
+
+void Renderer::drawQuadRange(const VertexLayout& layout, uint32_t firstQuad, uint32_t quadCount) {
+    if (quadCount == 0) return;
     bool wide = wideIndicesNow();
-    uint32_t perDraw = wide ? command.quadCount : kShortIndexQuads;
-    ensureQuadIndices(std::min(command.quadCount, perDraw), wide);
-    size_t quadBytes = size_t(command.layout.stride) * 4;
-    for (uint32_t done = 0; done < command.quadCount;) {
-        uint32_t count = std::min(command.quadCount - done, perDraw);
-        setVertexPointers(command.layout, (size_t(command.firstQuad) + done) * quadBytes);
+    uint32_t perDraw = wide ? quadCount : kShortIndexQuads;
+    ensureQuadIndices(std::min(quadCount, perDraw), wide);
+    size_t quadBytes = size_t(layout.stride) * 4;
+    for (uint32_t done = 0; done < quadCount;) {
+        uint32_t count = std::min(quadCount - done, perDraw);
+        setVertexPointers(layout, (size_t(firstQuad) + done) * quadBytes);
         glDrawElements(GL_TRIANGLES, GLsizei(count) * 6, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT, nullptr);
         stats_.drawCalls += 1;
         stats_.vertices += uint64_t(count) * 4;

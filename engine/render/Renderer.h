@@ -50,8 +50,32 @@ struct DrawState {
     BlendFunc blend = BlendFunc::premultiplied();
 };
 
+// A stretch of a buffer command's quads to draw: either every quad of it through the renderer's
+// shared quad indices (indexBuffer 0), or the owner's own 16-bit indices, counted from the run's
+// first vertex (firstQuad x 4), which pick some of its quads.
+struct QuadRun {
+    uint32_t firstQuad = 0;        // from the command's firstQuad
+    uint32_t quadCount = 0;        // quads the run spans
+    unsigned indexBuffer = 0;      // the owner's element buffer, 0 for the shared indices
+    uint32_t indexByteOffset = 0;  // where the run's own indices start in it
+    uint32_t indexCount = 0;       // own indices, 6 a quad
+};
+
+// The owner of a buffer command choosing, right before the draw, which of its quads can show
+// (the rest are hidden or out of view). clipFromQuads is the projection times the command's
+// transform. The runs stay valid until the next call; none draws nothing. The owner may upload
+// its index buffer here (through the GLStateCache).
+class QuadSelector {
+public:
+    virtual const std::vector<QuadRun>& selectQuads(const Mat4& clipFromQuads) = 0;
+
+protected:
+    ~QuadSelector() = default;
+};
+
 // Quads kept in a GL vertex buffer owned by the caller: four vertices per quad in the order
-// tl, bl, tr, br, laid out as `layout` says. The renderer supplies the indices.
+// tl, bl, tr, br, laid out as `layout` says. The renderer supplies the indices, or the selector
+// chooses the quads to draw.
 struct BufferQuadsCommand {
     DrawState state;
     unsigned vertexBuffer = 0;
@@ -62,6 +86,8 @@ struct BufferQuadsCommand {
     // Multiplies every vertex colour ("u_tint"); premultiplied, like vertex colours.
     Color4F tint = Color4F(1, 1, 1, 1);
     float globalZ = 0;
+    // Null: every quad from firstQuad on. Must stay alive until the queue is drawn.
+    QuadSelector* selector = nullptr;
 };
 
 struct GroupCommand {
@@ -113,6 +139,8 @@ public:
     // The frame's viewport in surface pixels, set by beginFrame; width 0 (the default) leaves the
     // GL viewport as it is.
     void setViewport(int x, int y, int width, int height);
+    // Its width in pixels (0 when none was given).
+    int viewportWidth() const { return viewport_[2]; }
 
     // Draw calls and vertices of the last frame (everything drawn since the frame before it).
     const RenderStats& lastFrameStats() const { return lastStats_; }
@@ -165,6 +193,8 @@ private:
     void drawQueue(Pending& pass, uint32_t queueIndex);
     void drawGeometry(const Item& item);
     void drawBuffer(const Item& item, const BufferQuadsCommand& command);
+    // Every quad of [firstQuad, firstQuad + quadCount) of the bound buffer, shared indices.
+    void drawQuadRange(const VertexLayout& layout, uint32_t firstQuad, uint32_t quadCount);
     void restoreAfterForeignGL();
     // Binds the shared quad index buffer, grown or rebuilt when it cannot serve `quads` quads of that width.
     void ensureQuadIndices(uint32_t quads, bool wide);

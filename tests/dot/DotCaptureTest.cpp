@@ -201,7 +201,9 @@ TEST_F(DotImages, TimelapseFramesAddTheDotsInDrawingOrderOverTheGridThenFadeToTh
     EXPECT_TRUE(near(pixel(128 * 3 + 64, 128 * 3 + 64), 247, 247, 247, 3));
     for (int i = 0; i < 30; ++i) ASSERT_FALSE(pull());  // the logo, full for the last ten
     EXPECT_TRUE(near(pixel(500, 500), 255, 255, 255));  // no grid any more
-    EXPECT_FALSE(near(pixel(2, 48), 255, 255, 255, 10)) << "the logo's rim, from the lower-left corner";
+    // The logo is frame-sized, drawn from the lower-left corner: its badge's rim in the middle.
+    EXPECT_FALSE(near(pixel(67, 256), 255, 255, 255, 10)) << "the logo's rim";
+    EXPECT_TRUE(near(pixel(2, 48), 255, 255, 255)) << "around the badge";
     EXPECT_TRUE(pull());
     EXPECT_EQ(scene->video, nullptr);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CaptureTestSupport.h"
+#include "engine/actions/ActionTransform.h"
 #include "engine/core/Director.h"
 #include "engine/core/Scheduler.h"
 #include "engine/storage/FileUtils.h"
@@ -124,8 +125,8 @@ TEST_F(CaptureTest, LeavesThePictureOnScreenAsItWas) {
     const GameMainScene::TileData& open = *scene->tileAt(kOffset, kOffset + 1);
     const GameMainScene::TileData& wrong = *scene->tileAt(kOffset + 2, kOffset);
     const GameMainScene::TileData& done = *scene->tileAt(kOffset, kOffset);
-    EXPECT_FALSE(open.colouredSprite->isVisible());
-    EXPECT_TRUE(wrong.colouredSprite->isVisible());
+    EXPECT_FALSE(isShown(open.colouredSprite));
+    EXPECT_TRUE(isShown(wrong.colouredSprite));
     EXPECT_EQ(wrong.colouredSprite->getColor(), Color3B(255, 0, 0));
     EXPECT_EQ(wrong.colouredSprite->getOpacity(), 40);
     EXPECT_EQ(done.colouredSprite->getColor(), Color3B(255, 0, 0));
@@ -229,6 +230,22 @@ TEST_F(CaptureTest, TheHostHearsOfTheFileOneFrameLaterOnlyWhenItWasWritten) {
     EXPECT_TRUE(log.contains("was not written"));
 }
 
+// The capture takes its time outside the frame loop: the frame step after it counts 0 s, so a
+// running animation does not jump; the one after that runs again.
+TEST_F(CaptureTest, TheFrameAfterACaptureStepsNoTime) {
+    open();
+    engine::Node* mover = engine::Node::create();
+    scene->addChild(mover);
+    mover->runAction(engine::MoveBy::create(1, engine::Vec2(600, 0)));
+    step();  // the action starts
+    const float before = mover->getPositionX();
+    ASSERT_TRUE(scene->captureOld(dir.file("a.png"), nullptr));
+    stepBy(0.5f);
+    EXPECT_EQ(mover->getPositionX(), before);
+    stepBy(0.1f);
+    EXPECT_NEAR(mover->getPositionX(), before + 60, 1e-3);
+}
+
 TEST_F(CaptureTest, ASceneWithoutAGridWritesNothing) {
     scene = openScene(dir.file("missing.txt"));
     ASSERT_TRUE(scene && !scene->hasGrid());
@@ -281,5 +298,5 @@ TEST_F(CaptureTest, TheShareEntryLocksInputReplaysAndHasThePoppedUpShareScreenFi
     EXPECT_EQ(filled, std::vector<std::string>{"share pic.txt " + scene->saveName + " 12.500000 300"});
     step(30);
     EXPECT_FALSE(scene->replaying);
-    EXPECT_TRUE(scene->tileAt(kOffset, kOffset)->colouredSprite->isVisible());
+    EXPECT_TRUE(isShown(scene->tileAt(kOffset, kOffset)->colouredSprite));
 }

@@ -132,12 +132,14 @@ TEST_F(Timelapse, GreyPictureThenTheHistorysColoursThenTheFadeAndTheLogo) {
     EXPECT_COLOR(cell(0, 0), 255, 255, 255, 255);
     EXPECT_COLOR(cell(1, 1), 255, 255, 255, 255);
 
-    // The logo fades in over 20 frames in the middle of the frame, then stays.
+    // The logo fades in over 20 frames, in image pixels from the frame's bottom-left corner (the
+    // bundled one is the frame's size, its badge in the middle), then stays.
     const engine::Image logo = readPng(engine::FileUtils::getInstance()->getWritablePath() + "logo.png");
     ASSERT_FALSE(logo.empty());
-    const int left = (512 - logo.width()) / 2, bottom = (512 - logo.height()) / 2;
+    EXPECT_EQ(logo.width(), 512);
+    EXPECT_EQ(logo.height(), 512);
     // A point of the logo given from its top left, where the frame shows it.
-    auto shown = [&](int x, int y) { return frame->pixel(left + x, bottom + logo.height() - 1 - y); };
+    auto shown = [&](int x, int y) { return frame->pixel(x, logo.height() - 1 - y); };
     auto expectLogo = [&](float alpha) {
         for (auto [x, y] : {std::pair{logo.width() / 2, logo.height() / 2}, std::pair{30, 30}, std::pair{2, 2},
                             std::pair{logo.width() - 40, logo.height() / 2}}) {
@@ -152,7 +154,7 @@ TEST_F(Timelapse, GreyPictureThenTheHistorysColoursThenTheFadeAndTheLogo) {
     expectLogo(0.5f);
     pullFrames(10);
     expectLogo(1.0f);
-    EXPECT_COLOR(frame->pixel(left - 2, 256), 255, 255, 255, 255);
+    EXPECT_COLOR(frame->pixel(20, 256), 255, 255, 255, 255);  // beside the badge
     EXPECT_COLOR(cell(0, 0), 255, 255, 255, 255);
     pullFrames(10);
     expectLogo(1.0f);
@@ -182,6 +184,18 @@ TEST_F(Timelapse, PicturesAreFittedAndCentredInTheFrame) {
     EXPECT_COLOR(frame->pixel(450, 256), 255, 255, 255, 255);
     EXPECT_COLOR_NEAR(frame->pixel(130, 256), kRedGrey, kRedGrey, kRedGrey, 255);
     EXPECT_COLOR_NEAR(frame->pixel(256, 509), kRedGrey, kRedGrey, kRedGrey, 255);
+}
+
+// A host encoding a larger video gets the picture drawn at its own resolution: at 1024 pixels a
+// side the edge between two tiles is sharp, not the blend of a 512 x 512 picture stretched.
+TEST_F(Timelapse, FramesAreDrawnAtTheHostsViewport) {
+    frame = std::make_unique<engine::direct::FrameBuffer>(1024, 1024);
+    ASSERT_TRUE(frame->valid());
+    open();
+    ASSERT_FALSE(pull());
+    // Row 0 is red, red, yellow, yellow: cells of 256 pixels, the edge at x = 512.
+    for (int x : {300, 510, 511}) EXPECT_COLOR_NEAR(frame->pixel(x, 1024 - 128), kRedGrey, kRedGrey, kRedGrey, 255) << x;
+    for (int x : {512, 513, 700}) EXPECT_COLOR_NEAR(frame->pixel(x, 1024 - 128), kYellowGrey, kYellowGrey, kYellowGrey, 255) << x;
 }
 
 TEST_F(Timelapse, LeavesTheHostsFrameBufferAndViewportAndTheEnginesFramesRight) {
@@ -235,10 +249,11 @@ TEST_F(Timelapse, TheLogoIsCopiedOnceFromTheAssetsAndAnExistingCopyIsUsed) {
     ASSERT_TRUE(own.saveToFile(copy, true));
     const std::string bytes = testing_support::readFile(copy);
     pullFrames(1 + 20 + 30);
-    EXPECT_COLOR(frame->pixel(256, 256), 255, 0, 255, 255);
-    EXPECT_COLOR(frame->pixel(256 - 48, 256 + 18), 255, 0, 255, 255);
-    EXPECT_COLOR(frame->pixel(256 - 52, 256), 255, 255, 255, 255);
-    EXPECT_COLOR(frame->pixel(256, 256 + 22), 255, 255, 255, 255);
+    EXPECT_COLOR(frame->pixel(50, 20), 255, 0, 255, 255);
+    EXPECT_COLOR(frame->pixel(2, 2), 255, 0, 255, 255);
+    EXPECT_COLOR(frame->pixel(98, 38), 255, 0, 255, 255);
+    EXPECT_COLOR(frame->pixel(102, 20), 255, 255, 255, 255);
+    EXPECT_COLOR(frame->pixel(50, 42), 255, 255, 255, 255);
     EXPECT_TRUE(pull());
     EXPECT_EQ(testing_support::readFile(copy), bytes);
 }

@@ -66,8 +66,8 @@ TEST_F(Colouring, RightColourColoursTheTileAndReportsToTheHost) {
     const GameMainScene::TileData& t = tile(0, 0);
     EXPECT_FALSE(t.baseSprite->isVisible());
     EXPECT_FALSE(t.numberSprite->isVisible());
-    EXPECT_FALSE(t.highlightSprite->isVisible());
-    EXPECT_TRUE(t.colouredSprite->isVisible());
+    EXPECT_FALSE(isShown(t.highlightSprite));
+    EXPECT_TRUE(isShown(t.colouredSprite));
     EXPECT_EQ(t.colouredSprite->getOpacity(), 255);
     EXPECT_EQ(t.colouredSprite->getColor(), engine::Color3B(255, 0, 0));
     EXPECT_EQ(applied(0, 0), 1);
@@ -93,7 +93,7 @@ TEST_F(Colouring, WrongColoursAreMarkedCountedOnceAndMendedByTheRightOne) {
     open();
     ASSERT_TRUE(tap(2, 0, 0));  // a colour-1 tile
     const GameMainScene::TileData& t = tile(0, 0);
-    EXPECT_TRUE(t.colouredSprite->isVisible());
+    EXPECT_TRUE(isShown(t.colouredSprite));
     EXPECT_EQ(t.colouredSprite->getOpacity(), 40);
     EXPECT_EQ(t.colouredSprite->getColor(), engine::Color3B(0, 255, 0));
     EXPECT_TRUE(t.baseSprite->isVisible());
@@ -170,17 +170,17 @@ TEST_F(Colouring, HighlightShowsTheOpenTilesOfTheSelectedColour) {
         EXPECT_EQ(h->getColor(), engine::Color3B(0, 0, 0));
         EXPECT_EQ(h->getOpacity(), 51);
     }
-    EXPECT_FALSE(tile(0, 2).highlightSprite->isVisible());
+    EXPECT_FALSE(isShown(tile(0, 2).highlightSprite));
 
     ASSERT_TRUE(scene->clickTile(worldOf(scene, 6, 5)));
-    EXPECT_FALSE(tile(0, 0).highlightSprite->isVisible());
+    EXPECT_FALSE(isShown(tile(0, 0).highlightSprite));
     scene->setClickColor(1);
     EXPECT_EQ(scene->highlightedPlaces.size(), 2u);
 
     scene->setClickColor(2);
-    EXPECT_FALSE(tile(0, 1).highlightSprite->isVisible());
-    EXPECT_TRUE(tile(0, 2).highlightSprite->isVisible());
-    EXPECT_TRUE(tile(1, 0).highlightSprite->isVisible());
+    EXPECT_FALSE(isShown(tile(0, 1).highlightSprite));
+    EXPECT_TRUE(isShown(tile(0, 2).highlightSprite));
+    EXPECT_TRUE(isShown(tile(1, 0).highlightSprite));
     EXPECT_EQ(scene->highlightedPlaces.size(), 2u);
     EXPECT_EQ(scene->selectedTint, engine::Color3B(0, 255, 0));
 }

@@ -78,9 +78,10 @@ struct Snapshot {
         n.done = s.doneFlags;
         for (const GameMainScene::TileData& t : s.tiles) {
             if (!t.baseSprite) continue;
-            const engine::Color3B c = t.colouredSprite->getColor();
-            n.sprites.emplace_back(t.baseSprite->isVisible(), t.numberSprite->isVisible(), t.colouredSprite->isVisible(),
-                                   t.colouredSprite->getOpacity(), c.r, c.g, c.b);
+            // A tile never coloured has no coloured sprite: it reads as a hidden, untouched one.
+            const engine::Color3B c = t.colouredSprite ? t.colouredSprite->getColor() : engine::Color3B::white();
+            n.sprites.emplace_back(t.baseSprite->isVisible(), t.numberSprite->isVisible(), isShown(t.colouredSprite),
+                                   t.colouredSprite ? t.colouredSprite->getOpacity() : 255, c.r, c.g, c.b);
         }
         n.errorCount = s.errorCount;
         n.colouredCount = s.colouredCount;
@@ -263,11 +264,11 @@ TEST_F(Progress, ReopeningRestoresColoursWrongTilesErrorsAndHomeAndASecondRestor
     EXPECT_TRUE(scene->doneFlags[size_t(scene->placeIndex(7, 7))]);
     EXPECT_FALSE(scene->doneFlags[size_t(scene->placeIndex(6, 6))]);
     // Right tiles fully coloured; wrong tiles tinted at opacity 50 with their number still shown.
-    EXPECT_TRUE(tile(5, 5).colouredSprite->isVisible());
+    EXPECT_TRUE(isShown(tile(5, 5).colouredSprite));
     EXPECT_EQ(tile(5, 5).colouredSprite->getOpacity(), 255);
     EXPECT_EQ(tile(5, 5).colouredSprite->getColor(), engine::Color3B(0, 255, 0));
     EXPECT_FALSE(tile(5, 5).baseSprite->isVisible());
-    EXPECT_TRUE(tile(6, 6).colouredSprite->isVisible());
+    EXPECT_TRUE(isShown(tile(6, 6).colouredSprite));
     EXPECT_EQ(tile(6, 6).colouredSprite->getOpacity(), 50);
     EXPECT_EQ(tile(6, 6).colouredSprite->getColor(), engine::Color3B(0, 255, 0));
     EXPECT_TRUE(tile(6, 6).numberSprite->isVisible());
@@ -338,7 +339,7 @@ TEST_F(Progress, RestartClearsTheColouringKeepsTheHistoryAndTellsTheHost) {
             if (!t.colour) continue;
             EXPECT_TRUE(t.baseSprite->isVisible());
             EXPECT_TRUE(t.numberSprite->isVisible());
-            EXPECT_FALSE(t.colouredSprite->isVisible());
+            EXPECT_FALSE(isShown(t.colouredSprite));
         }
     }
     EXPECT_EQ(scene->errorCount, 0);
@@ -475,14 +476,14 @@ TEST_F(Progress, TheReplayRedrawsRightColoursLeavesWrongTilesGreyAndChangesNoSta
     EXPECT_EQ(scene->baseLayer->getPosition(), scene->homePosition);
     for (auto place : {std::pair{6, 5}, std::pair{5, 5}, std::pair{6, 6}}) {
         EXPECT_TRUE(tile(place.first, place.second).baseSprite->isVisible());
-        EXPECT_FALSE(tile(place.first, place.second).colouredSprite->isVisible());
+        EXPECT_FALSE(isShown(tile(place.first, place.second).colouredSprite));
     }
     engine::Director::getInstance()->mainLoop(0.016f);
     EXPECT_FALSE(scene->replaying);
-    EXPECT_TRUE(tile(6, 5).colouredSprite->isVisible());
-    EXPECT_TRUE(tile(5, 5).colouredSprite->isVisible());
+    EXPECT_TRUE(isShown(tile(6, 5).colouredSprite));
+    EXPECT_TRUE(isShown(tile(5, 5).colouredSprite));
     EXPECT_EQ(tile(5, 5).colouredSprite->getColor(), engine::Color3B(0, 255, 0));
-    EXPECT_FALSE(tile(6, 6).colouredSprite->isVisible());  // the wrong tile ends grey, without its number
+    EXPECT_FALSE(isShown(tile(6, 6).colouredSprite));  // the wrong tile ends grey, without its number
     EXPECT_TRUE(tile(6, 6).baseSprite->isVisible());
     EXPECT_FALSE(tile(6, 6).numberSprite->isVisible());
     const Snapshot after = Snapshot::of(*scene);
@@ -504,13 +505,13 @@ TEST_F(Progress, AfterARestartTheReplayShowsBothAttemptsAndTheEarlierOneFadesBac
     scene->showColourProcess();
     engine::Director::getInstance()->mainLoop(0.016f);
     // The first tick redrew the first attempt's tiles.
-    for (int c = 5; c < 15; ++c) EXPECT_TRUE(tile(6, c).colouredSprite->isVisible()) << c;
+    for (int c = 5; c < 15; ++c) EXPECT_TRUE(isShown(tile(6, c).colouredSprite)) << c;
     engine::Director::getInstance()->mainLoop(0.016f);
     ASSERT_FALSE(scene->replaying);
-    EXPECT_TRUE(tile(7, 5).colouredSprite->isVisible());
+    EXPECT_TRUE(isShown(tile(7, 5).colouredSprite));
     // Those tiles are open now: they end grey, and the picture can still be completed.
     for (int c = 5; c < 15; ++c) {
-        EXPECT_FALSE(tile(6, c).colouredSprite->isVisible()) << c;
+        EXPECT_FALSE(isShown(tile(6, c).colouredSprite)) << c;
         EXPECT_EQ(applied(6, c), 0);
     }
     EXPECT_EQ(scene->colouredCount, 1);

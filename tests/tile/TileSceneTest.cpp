@@ -69,14 +69,15 @@ TEST_F(TileScene, ThreeByFourExampleGivesA13By13GridCroppedAtMinusFive) {
             ++places;
             // Row 0 is at the top: x = column x 128 + 64, y = (13 - 1 - row) x 128 + 64.
             const engine::Vec2 at(c * 128.0f + 64, (12 - r) * 128.0f + 64);
-            for (engine::BatchSprite* sprite : {tile->baseSprite, tile->highlightSprite, tile->colouredSprite, tile->numberSprite}) {
+            for (engine::BatchSprite* sprite : {tile->baseSprite, tile->numberSprite}) {
                 ASSERT_NE(sprite, nullptr);
                 EXPECT_EQ(sprite->getPosition(), at);
             }
             EXPECT_EQ(tile->baseSprite->getScaleX(), 2.0f);
             EXPECT_TRUE(tile->baseSprite->isVisible());
-            EXPECT_FALSE(tile->highlightSprite->isVisible());
-            EXPECT_FALSE(tile->colouredSprite->isVisible());
+            // Nothing highlighted or coloured yet: those layers hold no sprite of the tile.
+            EXPECT_EQ(tile->highlightSprite, nullptr);
+            EXPECT_EQ(tile->colouredSprite, nullptr);
             EXPECT_TRUE(tile->numberSprite->isFlippedY());
         }
     }
@@ -197,32 +198,140 @@ TEST_F(TileScene, NumbersBeyondTheAtlasHaveNoNumberSprite) {
     EXPECT_EQ(scene->colouredCount, 1);
 }
 
-TEST_F(TileScene, TheWholeGridCostsFourDrawCallsAndAnUnchangedFrameUploadsNothing) {
+TEST_F(TileScene, OnlyWhatCanShowReachesGLAndAnUnchangedFrameUploadsNothing) {
     GameMainScene* scene = openScene(std::string(TEST_ASSETS_DIR) + "pictures/sample.txt");
     ASSERT_TRUE(scene->hasGrid());
     ASSERT_GT(scene->tileCount, 100);
     hideHudAroundPicture(scene);
-    scene->numberLayer->setVisible(true);
-    scene->numberLayer->setOpacity(255);
-    step();
+    scene->setTileMapPosition(0, 0, true);  // where restoring the progress puts it: in view
     engine::Renderer* renderer = engine::Director::getInstance()->getRenderer();
-    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 4u);
-
-    auto layers = {scene->baseLayer.get(), scene->numberLayer.get(), scene->highlightLayer.get(), scene->colouredLayer.get()};
-    step();
-    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 4u);
-    for (engine::SpriteBatchNode* layer : layers) EXPECT_EQ(layer->lastUploadedQuads(), 0u);
-
-    // One colouring step rewrites a few quads, not the layer.
+    const auto shown = [](engine::SpriteBatchNode* layer) { return layer->drawList().lastSelectedQuads(); };
     int colour = 1;
     while (scene->placesByColour[size_t(colour)].empty()) ++colour;
-    const int place = scene->placesByColour[size_t(colour)][0];
-    scene->selectedColour = colour;
-    scene->selectedTint = scene->palette[size_t(colour)];
-    ASSERT_TRUE(scene->clickTile(worldOf(scene, place / scene->gridColumns(), place % scene->gridColumns())));
+    const int colourTiles = int(scene->placesByColour[size_t(colour)].size());
+
+    // At the fit scale: every grey tile in one draw call; the numbers faded out, nothing
+    // coloured: neither layer reaches GL. The highlight holds the selected colour's tiles alone.
+    scene->setClickColor(colour);
     step();
-    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 4u);
-    for (engine::SpriteBatchNode* layer : layers) EXPECT_LE(layer->lastUploadedQuads(), 17u);
+    EXPECT_EQ(shown(scene->baseLayer.get()), uint32_t(scene->tileCount));
+    EXPECT_EQ(int(scene->highlightLayer->getSpriteCount()), colourTiles);
+    EXPECT_EQ(shown(scene->highlightLayer.get()), uint32_t(colourTiles));
+    EXPECT_EQ(scene->colouredLayer->getSpriteCount(), 0u);
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 2u);
+    EXPECT_EQ(renderer->lastFrameStats().vertices, uint64_t(scene->tileCount + colourTiles) * 4);
+    scene->numberLayer->setVisible(true);  // shown but at opacity 0: still nothing to draw
+    step();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 2u);
+
+    // Numbers shown: three layers; an unchanged frame uploads neither vertices nor indices.
+    scene->numberLayer->setOpacity(255);
+    step();
+    auto layers = {scene->baseLayer.get(), scene->numberLayer.get(), scene->highlightLayer.get(), scene->colouredLayer.get()};
+    step();
+    EXPECT_EQ(renderer->lastFrameStats().drawCalls, 3u);
+    for (engine::SpriteBatchNode* layer : layers) {
+        EXPECT_EQ(layer->lastUploadedQuads(), 0u);
+        EXPECT_EQ(layer->drawList().lastUploadedIndexBytes(), 0u);
+    }
+
+    // A colouring step rewrites a few quads of each layer, not the layer. The first tile hidden
+    // in a page that showed whole gives that page indices of its own (a page of 1024 quads, 12 KB
+    // at most); later ones change a quad's indices or two.
+    const auto colourPlace = [&](int place) {
+        ASSERT_TRUE(scene->clickTile(worldOf(scene, place / scene->gridColumns(), place % scene->gridColumns())));
+        step();
+        for (engine::SpriteBatchNode* layer : layers) EXPECT_LE(layer->lastUploadedQuads(), 2u);
+    };
+    colourPlace(scene->placesByColour[size_t(colour)][0]);
+    for (engine::SpriteBatchNode* layer : layers)
+        EXPECT_LE(layer->drawList().lastUploadedIndexBytes(), engine::BatchDrawList::kPageSlots * 12u);
+    colourPlace(scene->placesByColour[size_t(colour)][1]);
+    for (engine::SpriteBatchNode* layer : layers) EXPECT_LE(layer->drawList().lastUploadedIndexBytes(), 24u);
+    EXPECT_EQ(shown(scene->baseLayer.get()), uint32_t(scene->tileCount - 2));
+    EXPECT_EQ(shown(scene->numberLayer.get()), uint32_t(scene->tileCount - 2));
+    EXPECT_EQ(shown(scene->highlightLayer.get()), uint32_t(colourTiles - 2));
+    EXPECT_EQ(shown(scene->colouredLayer.get()), 2u);
+    // A page of slots (1024) with a hidden sprite draws through its own indices: the 1600 grey
+    // tiles and numbers are two pages each.
+    EXPECT_LE(renderer->lastFrameStats().drawCalls, 6u);
+
+    // Zoomed in until the grid is eight screens wide and high: the tiles out of view stay out of
+    // GL, those in view are drawn: the middle 6 x 6 places, in the few 8 x 8 blocks around them.
+    const engine::Size visible = engine::Director::getInstance()->getVisibleSize();
+    const float zoom = 8 * std::max(visible.width, visible.height) / scene->mapSize.width;
+    scene->baseLayer->setScale(zoom);
+    scene->scaleTileNodes_(zoom);
+    step();
+    EXPECT_LE(shown(scene->baseLayer.get()), 9u * 64);
+    EXPECT_GE(shown(scene->baseLayer.get()), 36u);
+}
+
+TEST_F(TileScene, ZoomedOutALargePictureDrawsAsGridsOfCellsThatLookLikeItsTiles) {
+    // 300 x 300 cells in bands of three colours with holes: at the fit scale a tile is two
+    // pixels of the 720-pixel-wide screen.
+    std::vector<std::string> rows;
+    for (int r = 0; r < 300; ++r) {
+        std::string row;
+        for (int c = 0; c < 300; ++c) row += (r * 7 + c * 3) % 97 == 0 ? "0 " : std::to_string((r + 2 * c) / 9 % 3 + 1) + " ";
+        rows.push_back(row);
+    }
+    testing_support::glContext().resize(720, 1280);
+    GameMainScene* scene = openScene(writePicture("large.txt", pictureText(rows, {"E53950", "4A90D9", "F5C518"})));
+    ASSERT_TRUE(scene->hasGrid());
+    hideHudAroundPicture(scene);
+    scene->setTileMapPosition(0, 0, true);
+    // Half the tiles coloured right, some wrong, a colour highlighted: each layer dense enough to
+    // be drawn as a grid.
+    for (int colour : {1, 2})
+        for (size_t i = 0; i < scene->placesByColour[size_t(colour)].size(); i += colour) {
+            const int place = scene->placesByColour[size_t(colour)][i];
+            scene->clickColour(colour, place / scene->gridColumns(), place % scene->gridColumns());
+        }
+    scene->setClickColor(3);
+    scene->selectedTint = scene->palette[1];  // the tint a wrong tile shows
+    for (size_t i = 1; i < scene->placesByColour[2].size(); i += 14) {
+        const int place = scene->placesByColour[2][i];
+        scene->colourPlace_(place / scene->gridColumns(), place % scene->gridColumns());
+    }
+    step();
+    auto layers = {scene->baseLayer.get(), scene->highlightLayer.get(), scene->colouredLayer.get()};
+    for (engine::SpriteBatchNode* layer : layers) EXPECT_TRUE(layer->wasDrawnAsGrid());
+    std::vector<engine::Color4B> cells;
+    for (int y = 340; y < 940; y += 3)
+        for (int x = 60; x < 660; x += 3) cells.push_back(testing_support::readPixel(x, y));
+
+    // The same frame with every tile a quad.
+    for (engine::SpriteBatchNode* layer : layers) {
+        engine::SpriteBatchNode::GridDef none;
+        layer->setGrid(none);
+    }
+    step();
+    for (engine::SpriteBatchNode* layer : layers) EXPECT_FALSE(layer->wasDrawnAsGrid());
+    // A pixel whose centre lies on a tile's edge (within the rasteriser's sub-pixel steps) may go
+    // either way; the paper's mipmap levels are read through a copy (a few steps off).
+    const float tilePixels = scene->fitScale * GameMainScene::kTilePitch;
+    const auto onAnEdge = [&](int x, int y) {
+        const engine::Vec2 local = scene->baseLayer->convertToNodeSpace(engine::Vec2(x + 0.5f, y + 0.5f));
+        for (float v : {local.x / GameMainScene::kTilePitch, local.y / GameMainScene::kTilePitch})
+            if (std::fabs(v - std::round(v)) * tilePixels < 0.02f) return true;
+        return false;
+    };
+    int different = 0, compared = 0;
+    size_t i = 0;
+    for (int y = 340; y < 940; y += 3)
+        for (int x = 60; x < 660; x += 3, ++i) {
+            if (onAnEdge(x, y)) continue;
+            ++compared;
+            const engine::Color4B q = testing_support::readPixel(x, y), g = cells[i];
+            if (std::abs(q.r - g.r) > 8 || std::abs(q.g - g.g) > 8 || std::abs(q.b - g.b) > 8) ++different;
+        }
+    EXPECT_EQ(different, 0);
+    EXPECT_GT(compared, int(cells.size()) * 9 / 10);
+    // ... and what was compared is the picture: greys, colours and highlights.
+    const size_t white = size_t(std::count(cells.begin(), cells.end(), engine::Color4B(255, 255, 255, 255)));
+    EXPECT_LT(white, cells.size() / 10);
+    testing_support::glContext().resize(testing_support::kWidth, testing_support::kHeight);
 }
 
 TEST_F(TileScene, ColouredTilesMixTheirColourWithThePaperTexture) {

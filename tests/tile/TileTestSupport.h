@@ -13,6 +13,7 @@
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
 #include "engine/core/Node.h"
+#include "engine/nodes/SpriteBatchNode.h"
 #include "engine/platform/JavaBridge.h"
 #include "support/TempDir.h"
 
@@ -27,6 +28,10 @@ namespace qel {
 class GameDataManager;
 class MainForm;
 }  // namespace qel
+
+// A tile's sprite that shows: the highlight and coloured layers make a tile's sprite only when it
+// first shows, so a null one is a hidden one.
+inline bool isShown(const engine::BatchSprite* sprite) { return sprite && sprite->isVisible(); }
 
 namespace tiletest {
 

@@ -29,7 +29,7 @@ std::vector<Expected> expectedImages() {
     std::vector<Expected> list = {{"tile_normal.png", 64, 64, true},
                                   {"tile_pressed.png", 64, 64, true},
                                   {"tex/dot_def_.png", 64, 64, true},
-                                  {"logo.png", 256, 96, true}};
+                                  {"logo.png", 512, 512, true}};
     for (const char* t : kTextures) {
         list.push_back({std::string("tex/") + t + "_.png", 64, 64, false});  // the texture
         list.push_back({std::string("tex/") + t + ".png", 96, 96, true});    // its preview
@@ -182,10 +182,14 @@ TEST_F(ImageGen, TileDotAndLogoImagesHaveTheirShapes) {
     EXPECT_EQ(dot.pixelAt(40, 40).a, 255);
     EXPECT_LT(dot.pixelAt(40, 40).r, 40);
     EXPECT_EQ(dot.pixelAt(1, 1), engine::Color4B(255, 255, 255, 0));
-    // The logo: an opaque badge with transparent corners.
+    // The logo: the timelapse frame's size, an opaque badge with transparent corners in its
+    // middle (384 x 144 from (64, 184)), transparent around it.
     engine::Image logo = load(dir.file("logo.png"));
-    EXPECT_EQ(logo.pixelAt(0, 95).a, 0);
-    EXPECT_EQ(logo.pixelAt(128, 48).a, 255);
+    EXPECT_EQ(logo.pixelAt(256, 256).a, 255);
+    EXPECT_EQ(logo.pixelAt(64, 327).a, 0);   // the badge's rounded corner
+    EXPECT_EQ(logo.pixelAt(20, 256).a, 0);   // beside it
+    EXPECT_EQ(logo.pixelAt(256, 20).a, 0);   // above it
+    EXPECT_EQ(logo.pixelAt(511, 511).a, 0);
 }
 
 TEST_F(ImageGen, ParticleTexturesAreWhiteShapesWhereTheEffectsTakeTheirFrames) {

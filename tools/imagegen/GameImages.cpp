@@ -242,20 +242,27 @@ Colour rainbow(float t) {
     return mix(hex(kRainbow[i]), hex(kRainbow[i + 1]), f - float(i));
 }
 
+// The timelapse shows the logo in image pixels from the frame's bottom-left corner over its last
+// frames: the image is the 512 x 512 frame, the badge in its middle on a transparent ground.
 engine::Image logo() {
-    Canvas c(256, 96, 4);
+    constexpr int kFrame = 512;
+    constexpr float k = 1.5f;  // the 256 x 96 badge drawn at 384 x 144
+    const float ox = (kFrame - 256 * k) / 2, oy = (kFrame - 96 * k) / 2;
+    auto X = [&](float x) { return ox + x * k; };
+    auto Y = [&](float y) { return oy + y * k; };
+    Canvas c(kFrame, kFrame, 4);
     const Colour ink = hex(0x2E3A59);
-    c.roundRect(2, 2, 254, 94, 26, withAlpha(ink, 0.18f));  // soft shadow
-    c.roundRect(1, 0, 253, 92, 26, ink);
-    c.roundRect(4.5f, 3.5f, 249.5f, 88.5f, 23, grey(1));
+    c.roundRect(X(2), Y(2), X(254), Y(94), 26 * k, withAlpha(ink, 0.18f));  // soft shadow
+    c.roundRect(X(1), Y(0), X(253), Y(92), 26 * k, ink);
+    c.roundRect(X(4.5f), Y(3.5f), X(249.5f), Y(88.5f), 23 * k, grey(1));
 
     // 3 x 3 tiles; the middle one carries a white heart.
     const unsigned tiles[9] = {0xE53950, 0xF08A24, 0xF5C518, 0xE85A9B, 0xE53950, 0x4CB050, 0x7E57C2, 0x4A90D9, 0x26A69A};
     for (int i = 0; i < 9; ++i) {
         float x = 16 + 24.0f * float(i % 3), y = 10 + 24.0f * float(i / 3);
-        c.roundRect(x, y, x + 21, y + 21, 5, hex(tiles[i]));
+        c.roundRect(X(x), Y(y), X(x + 21), Y(y + 21), 5 * k, hex(tiles[i]));
     }
-    c.polygon(heartPoints(50.5f, 44.5f, 14), grey(1));
+    c.polygon(heartPoints(X(50.5f), Y(44.5f), 14 * k), grey(1));
 
     // The stroke: a wave of overlapping discs running through the rainbow.
     const float sx0 = 104, sx1 = 204;
@@ -263,13 +270,13 @@ engine::Image logo() {
         float t = float(i) / 200;
         float x = sx0 + (sx1 - sx0) * t;
         float y = 50 + 13 * std::sin(kTau * t);
-        c.circle(x, y, 8.5f - 2.5f * t, rainbow(t));
+        c.circle(X(x), Y(y), (8.5f - 2.5f * t) * k, rainbow(t));
     }
     // The brush that paints it: tip, ferrule and handle, slanting up to the right.
-    c.polygon({{202, 51}, {213, 37}, {220, 44}}, rainbow(1));
-    c.line(217, 40, 225, 32, 9, hex(0xB0B7C3));
-    c.line(226, 31, 242, 15, 7, hex(0xC0783C));
-    c.circle(242, 15, 3.5f, hex(0xC0783C));
+    c.polygon({{X(202), Y(51)}, {X(213), Y(37)}, {X(220), Y(44)}}, rainbow(1));
+    c.line(X(217), Y(40), X(225), Y(32), 9 * k, hex(0xB0B7C3));
+    c.line(X(226), Y(31), X(242), Y(15), 7 * k, hex(0xC0783C));
+    c.circle(X(242), Y(15), 3.5f * k, hex(0xC0783C));
     return c.toImage(true);
 }
 

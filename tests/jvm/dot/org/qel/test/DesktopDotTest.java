@@ -94,7 +94,8 @@ public final class DesktopDotTest {
             Check.isTrue((grid & 0xFF) == ((grid >> 16) & 0xFF) && (grid & 0xFF) > 200, "the grid first: "
                     + Integer.toHexString(grid));
             BufferedImage logo = ImageIO.read(frames.resolve(String.format("frame_%04d.png", r.timelapseFrames)).toFile());
-            Check.isTrue(logo.getRGB(2, 511 - 48) != 0xFFFFFFFF, "the logo from the lower-left corner");
+            // From the lower-left corner, the frame's size: its badge in the middle.
+            Check.isTrue(logo.getRGB(67, 256) != 0xFFFFFFFF && logo.getRGB(100, 210) != 0xFFFFFFFF, "the logo");
             Check.equal(0xFFFFFFFF, logo.getRGB(400, 100), "white around the logo");
         });
 

@@ -51,7 +51,8 @@ public final class DesktopOutputTest {
             BufferedImage faded = ImageIO.read(frames.resolve("frame_0022.png").toFile());
             Check.equal(0xFFFFFFFF, faded.getRGB(85, 170), "faded out");
             BufferedImage logo = ImageIO.read(frames.resolve("frame_0052.png").toFile());
-            Check.isTrue(logo.getRGB(256, 256) != 0xFFFFFFFF || logo.getRGB(200, 256) != 0xFFFFFFFF, "the logo");
+            // The logo is the frame's size, its badge in the middle: the badge's edge and first tile.
+            Check.isTrue(logo.getRGB(67, 256) != 0xFFFFFFFF && logo.getRGB(100, 210) != 0xFFFFFFFF, "the logo");
             Check.equal(0xFFFFFFFF, logo.getRGB(256, 40), "white around the logo");
             Check.isTrue(r.toString().contains("timelapse     52 frames of 512 x 512 in "), "report: " + r);
         });
