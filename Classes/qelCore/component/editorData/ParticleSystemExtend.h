@@ -426,7 +426,6 @@ private:
     // The registry's references, dropped when the director ends.
     static void releaseAllInstances();
 
-    int eraseListenerId_ = 0;
     bool finished_ = false;
     engine::BlendFunc drawnBlend_ = engine::BlendFunc::premultiplied();
     bool srcAlphaOnPremultiplied_ = false;
