@@ -157,11 +157,7 @@ JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopEffect_play(JNIEnv* env, 
     cc::ParticleGroup* group = effects()->createParticleGroupByName(name);
     if (!group) return JNI_FALSE;
     s.root = group;
-    for (engine::Node* layer : group->getChildren()) {
-        for (engine::Node* child : layer->getChildren()) {
-            if (auto* system = dynamic_cast<ParticleSystemExtend*>(child)) s.systems.emplace_back(system);
-        }
-    }
+    for (ParticleSystemExtend* system : group->getLayerSystems()) s.systems.emplace_back(system);
     // Effects are mostly light and additive: a dark backdrop over the design frame shows them.
     if (engine::DrawNode* backdrop = engine::DrawNode::create()) {
         const engine::Size frame = engine::Director::getInstance()->getWinSize();

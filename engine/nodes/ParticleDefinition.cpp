@@ -98,7 +98,7 @@ ParticleDefinition readParticleDefinition(const ValueMap& dict) {
 
     d.life = readFloat(dict, "particleLifespan");
     d.lifeVar = readFloat(dict, "particleLifespanVariance");
-    const float flip = valueForKey(dict, "yCoordFlipped").isNull() ? 1.0f : float(readInt(dict, "yCoordFlipped", 1));
+    const float flip = float(readInt(dict, "yCoordFlipped", 1));
     d.yCoordFlipped = flip == 0 ? 1.0f : flip;
     return d;
 }

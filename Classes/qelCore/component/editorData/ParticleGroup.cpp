@@ -81,6 +81,16 @@ void ParticleGroup::reset() {
     runningLayerCount = layerCount;
 }
 
+std::vector<ParticleSystemExtend*> ParticleGroup::getLayerSystems() const {
+    std::vector<ParticleSystemExtend*> systems;
+    for (engine::Node* layer : getChildren()) {
+        for (engine::Node* child : layer->getChildren()) {
+            if (auto* system = dynamic_cast<ParticleSystemExtend*>(child)) systems.push_back(system);
+        }
+    }
+    return systems;
+}
+
 void ParticleGroup::onLayerFinished() {
     const engine::RefPtr<ParticleGroup> keep(this);  // user callbacks may let the group go
     --aliveLayerCount;

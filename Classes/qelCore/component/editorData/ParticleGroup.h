@@ -39,6 +39,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "qelCore/component/editorData/ParticleNode.h"
 
@@ -74,6 +75,9 @@ public:
     void setVisible(bool visible) override;
     // A layer was built and one has not stopped yet.
     bool isEffectRunning() const { return layerCount >= 1 && runningLayerCount > 0; }
+    // The systems of the group's layers (the children of its children), in child order; their
+    // nested emitters are not listed.
+    std::vector<ParticleSystemExtend*> getLayerSystems() const;
     // The motion path again (pathName), every layer in `layers` restarted, the running count full.
     void reset();
     // What a group does once no layer is alive (see the header).

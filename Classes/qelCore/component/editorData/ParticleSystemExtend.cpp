@@ -98,7 +98,6 @@ bool ParticleSystemExtend::initWithTotalParticles(int numberOfParticles) {
     if (!fresh.init(numberOfParticles)) return false;
     particleData_ = std::move(fresh);
     totalParticles_ = numberOfParticles;
-    allocatedParticles_ = numberOfParticles;
     particleCount_ = 0;
     if (batchNode_) {
         for (int i = 0; i < numberOfParticles; ++i) particleData_.atlasSlot[i] = i;
@@ -303,7 +302,7 @@ ParticleSystemExtend* ParticleSystemExtend::createNestedSystem(const std::string
     if (!system) return nullptr;
     system->nestDepth_ = nestDepth_ + 1;
     ++liveNestedSystems_;
-    system->chargeNestedSlots(system->allocatedParticles_);
+    system->chargeNestedSlots(system->particleData_.capacity);
     system->spawnGeneration = spawnGeneration;
     system->setName(name);
     system->setEmitterNamePath(path);
@@ -354,9 +353,9 @@ void ParticleSystemExtend::growNestedEmitters(int capacity) {
 }
 
 int ParticleSystemExtend::boundedCapacity(int total) const {
-    if (!isNested() || total <= allocatedParticles_) return total;
+    if (!isNested() || total <= particleData_.capacity) return total;
     const long long room = std::max(kMaxNestedSlots - liveNestedSlots_, 0LL);
-    return static_cast<int>(std::min<long long>(total, allocatedParticles_ + room));
+    return static_cast<int>(std::min<long long>(total, particleData_.capacity + room));
 }
 
 void ParticleSystemExtend::chargeNestedSlots(int added) {

@@ -267,7 +267,8 @@ public:
 
     // What the simulation holds, for the renderer, the tools and the tests.
     int getParticleCount() const { return particleCount_; }
-    int getAllocatedParticles() const { return allocatedParticles_; }
+    // The slots of the particle arrays; they cap emission.
+    int getAllocatedParticles() const { return particleData_.capacity; }
     const ParticleDataExtend& getParticleData() const { return particleData_; }
     const cc::ExtendParticleData* getExtendParticleData() const { return data_; }
     const std::string& getBoundNamePath() const { return boundNamePath_; }
@@ -356,7 +357,6 @@ protected:
     engine::Node* batchNode_ = nullptr;
     int atlasIndex_ = 0;
     bool transformSystemDirty_ = false;
-    int allocatedParticles_ = 0;  // slots in the arrays; caps emission
     bool active_ = true;
     int particleCount_ = 0;
     float duration_ = 0;
@@ -426,7 +426,6 @@ private:
     // The registry's references, dropped when the director ends.
     static void releaseAllInstances();
 
-    int eraseListenerId_ = 0;
     bool finished_ = false;
     engine::BlendFunc drawnBlend_ = engine::BlendFunc::premultiplied();
     bool srcAlphaOnPremultiplied_ = false;

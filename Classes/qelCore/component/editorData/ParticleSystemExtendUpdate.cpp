@@ -101,7 +101,7 @@ void ParticleSystemExtend::update(float dt) {
 }
 
 bool ParticleSystemExtend::emitAndAdvance(float dt) {
-    const int allocated = allocatedParticles_;
+    const int allocated = particleData_.capacity;
     const int limit = std::min(toCount(emitterValue(Data::MaxParticles) * __totalParticleCountFactor), allocated);
     if (continuousEmission_) {
         // Seconds per particle: life / limit (a life of 0 or less refills at once).
@@ -344,7 +344,7 @@ engine::Vec2 ParticleSystemExtend::emissionReference() const {
 
 void ParticleSystemExtend::addParticles(int count) {
     if (paused_) return;
-    count = std::min(count, allocatedParticles_ - particleCount_);
+    count = std::min(count, particleData_.capacity - particleCount_);
     if (count <= 0) return;
     ParticleDataExtend& p = particleData_;
     values_.angle = emitterValue(Data::Angle);

@@ -106,18 +106,17 @@ void ParticleSystemQuadExtend::initIndices() {
 
 void ParticleSystemQuadExtend::setTotalParticles(int total) {
     total = boundedCapacity(std::clamp(total, 0, kMaxTotalParticles));
-    if (total > allocatedParticles_) {
+    if (total > particleData_.capacity) {
         // Everything new is had before anything old goes: a failure keeps the system as it was.
         ParticleDataExtend grown;
         std::vector<engine::Quad> quads;
         std::vector<uint16_t> indices;
         if (!grown.init(total) || !allocateQuads(total, quads, indices)) return;
         growNestedEmitters(total);
+        chargeNestedSlots(total - particleData_.capacity);
         particleData_ = std::move(grown);
         quads_.swap(quads);
         indices_.swap(indices);
-        chargeNestedSlots(total - allocatedParticles_);
-        allocatedParticles_ = total;
         totalParticles_ = total;
         if (batchNode_) {
             for (int i = 0; i < total; ++i) particleData_.atlasSlot[i] = i;

@@ -1,5 +1,8 @@
 #include "qelCore/ui/controls/UIParticleBox.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/nodes/ParticleSystemQuad.h"
 #include "qelCore/component/editorData/ExtendParticleDataManager.h"
 #include "qelCore/component/editorData/ParticleGroup.h"
@@ -7,20 +10,6 @@
 #include "qelCore/data/ParticleDataManager.h"
 
 namespace cc {
-
-namespace {
-
-// Every system of the group's layers (their nested emitters follow them).
-template <class Fn>
-void forEachSystem(ParticleGroup* group, Fn fn) {
-    for (engine::Node* layer : group->getChildren()) {
-        for (engine::Node* child : layer->getChildren()) {
-            if (auto* system = dynamic_cast<ParticleSystemExtend*>(child)) fn(system);
-        }
-    }
-}
-
-}  // namespace
 
 bool UIParticleBox::init() {
     if (!UIBase::init()) return false;
@@ -74,16 +63,18 @@ void UIParticleBox::start() {
 
 void UIParticleBox::stop() {
     if (system_) system_->stopSystem();
-    if (ParticleGroup* group = getParticleGroup()) forEachSystem(group, [](ParticleSystemExtend* s) { s->stopSystem(); });
+    // The systems' nested emitters stop with them.
+    if (ParticleGroup* group = getParticleGroup()) {
+        for (ParticleSystemExtend* system : group->getLayerSystems()) system->stopSystem();
+    }
 }
 
 bool UIParticleBox::isRunning() const {
     if (system_) return system_->isActive();
     ParticleGroup* group = getParticleGroup();
     if (!group) return false;
-    bool active = false;
-    forEachSystem(group, [&active](ParticleSystemExtend* s) { active = active || s->isActive(); });
-    return active;
+    const std::vector<ParticleSystemExtend*> systems = group->getLayerSystems();
+    return std::any_of(systems.begin(), systems.end(), [](ParticleSystemExtend* s) { return s->isActive(); });
 }
 
 }  // namespace cc
