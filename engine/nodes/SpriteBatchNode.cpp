@@ -125,6 +125,9 @@ void SpriteBatchNode::removeAllSprites() {
     freeSlots_.clear();
     dirty_.clear();
     allDirty_ = true;
+    // The whole rewrite that follows writes the cells of the sprites there are then, not those of
+    // the sprites gone: their cells are emptied now.
+    if (cells_) fillCells();
 }
 
 BatchSprite* SpriteBatchNode::getSpriteAt(size_t slot) const {
