@@ -233,13 +233,22 @@ int copySide(int side) { return std::max(1, std::min(side * kFilteredCopyDensity
 }  // namespace
 
 FilteredTexture::FilteredTexture(unsigned texture, int width, int height, float texelsPerPixel)
-    : frame_(FrameBufferDef{copySide(width), copySide(height), false, true, false, 0, "FilteredTexture"}) {
-    if (!frame_.valid() || texture == 0 || width <= 0) return;
+    : frame_(FrameBufferDef{copySide(width), copySide(height), false, true, false, 0, "FilteredTexture"}),
+      source_(texture),
+      sourceWidth_(width) {
+    fill(texelsPerPixel);
+}
+
+void FilteredTexture::refilter(float texelsPerPixel) { fill(texelsPerPixel); }
+
+void FilteredTexture::fill(float texelsPerPixel) {
+    drawn_ = false;
+    if (!frame_.valid() || source_ == 0 || sourceWidth_ <= 0) return;
     GLProgram* program = programNamed(kFilteredCopyProgram, kFilteredCopyVertex, kFilteredCopyFragment);
     if (!program) return;
     // Drawn at the copy's density the level chosen would be below 0 by log2(density); the bias
     // brings it to the scale the copy stands for (at least level 0).
-    const float density = float(frame_.width()) / float(width);
+    const float density = float(frame_.width()) / float(sourceWidth_);
     const float level = texelsPerPixel > 0 && std::isfinite(texelsPerPixel) ? std::log2(texelsPerPixel) : 0.0f;
     const float bias = std::max(0.0f, level) + std::log2(density);
     const FrameBufferBinding bound(frame_);
@@ -249,7 +258,7 @@ FilteredTexture::FilteredTexture(unsigned texture, int width, int height, float 
     glUniform1f(program->uniformLocation("u_bias"), bias);
     // The copy replaces the frame buffer's contents: no blending.
     cache.setBlendFunc(BlendFunc::disabled());
-    cache.bindTexture(0, texture);
+    cache.bindTexture(0, source_);
     useClientArrays((1u << kAttribPosition) | (1u << kAttribTexCoord));
     // Frame buffer rows are stored bottom first: v = 0 lands on the copy's first row, as in the
     // original.

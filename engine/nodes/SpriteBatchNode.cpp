@@ -423,11 +423,13 @@ void SpriteBatchNode::drawCells(const Mat4& clipFromNode, const Color4F& tint) {
     if (texture_->hasMipmaps() && cellPixels_ > 0) {
         // The levels the sprites would be sampled at, fixed for this scale.
         const float texelsPerPixel = float(texture_->pixelsWide()) / cellPixels_;
-        if (!filtered_ || filteredTexelsPerPixel_ != texelsPerPixel) {
+        if (!filtered_) {
             filtered_ = std::make_unique<direct::FilteredTexture>(texture_->name(), texture_->pixelsWide(),
                                                                  texture_->pixelsHigh(), texelsPerPixel);
-            filteredTexelsPerPixel_ = texelsPerPixel;
+        } else if (filteredTexelsPerPixel_ != texelsPerPixel) {
+            filtered_->refilter(texelsPerPixel);
         }
+        filteredTexelsPerPixel_ = texelsPerPixel;
         if (filtered_->valid()) pattern = filtered_->texture();
     }
     direct::CellGridLook look;
