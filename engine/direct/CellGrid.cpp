@@ -108,15 +108,6 @@ GLProgram* cellGridProgram(CellMix mix) {
     return programNamed(mixToWhite, kCellGridVertex, kCellGridFragmentHead, kMixToWhiteTail);
 }
 
-// Client-side vertex arrays are read only with the default vertex array object and no array
-// buffer bound.
-void useClientArrays(uint32_t attribs) {
-    GLStateCache& cache = GLStateCache::instance();
-    cache.bindVertexArray(0);
-    cache.bindArrayBuffer(0);
-    cache.setEnabledVertexAttribs(attribs);
-}
-
 }  // namespace
 
 // ---- CellGrid -------------------------------------------------------------------------------------
@@ -207,7 +198,7 @@ void CellGrid::draw(const Mat4& clipFromGrid, unsigned pattern, const CellGridLo
     cache.setBlendFunc(BlendFunc::premultiplied());
     cache.bindTexture(0, texture_);
     cache.bindTexture(1, pattern != 0 ? pattern : blackPattern_);
-    useClientArrays(1u << kAttribPosition);
+    detail::useClientArrays(1u << kAttribPosition);
     const float w = float(columns_), h = float(rows_);
     const float corners[8] = {0, 0, 0, h, w, 0, w, h};
     glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, corners);
@@ -259,7 +250,7 @@ void FilteredTexture::fill(float texelsPerPixel) {
     // The copy replaces the frame buffer's contents: no blending.
     cache.setBlendFunc(BlendFunc::disabled());
     cache.bindTexture(0, source_);
-    useClientArrays((1u << kAttribPosition) | (1u << kAttribTexCoord));
+    detail::useClientArrays((1u << kAttribPosition) | (1u << kAttribTexCoord));
     // Frame buffer rows are stored bottom first: v = 0 lands on the copy's first row, as in the
     // original.
     const float corners[8] = {-1, -1, -1, 1, 1, -1, 1, 1};
