@@ -125,9 +125,9 @@ void SpriteBatchNode::removeAllSprites() {
     freeSlots_.clear();
     dirty_.clear();
     allDirty_ = true;
-    // The whole rewrite that follows writes the cells of the sprites there are then, not those of
-    // the sprites gone: their cells are emptied now.
-    if (cells_) fillCells();
+    // The cells are made again, from the sprites there are then, at the next draw as a grid (a
+    // whole rewrite writes only the cells of sprites that exist, not those of the sprites gone).
+    cells_.reset();
 }
 
 BatchSprite* SpriteBatchNode::getSpriteAt(size_t slot) const {
