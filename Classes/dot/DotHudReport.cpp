@@ -8,6 +8,7 @@
 #include "engine/core/GLView.h"
 #include "qelCore/ui/UIManager.h"
 #include "qelCore/ui/controls/UIListView.h"
+#include "shell/ControlSteps.h"
 #include "tile/TexManager.h"
 
 namespace qel {
@@ -22,11 +23,8 @@ bool shownNow(const engine::Node* node) {
 }
 
 bool framePositionOf(const cc::UIBase* control, engine::Vec2& at) {
-    const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    if (!control || !view || !shownNow(control)) return false;
-    const engine::Rect r = control->getWorldRect();
-    at = view->designToFrame(engine::Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2));
-    const engine::Size frame = view->getFrameSize();
+    if (!shownNow(control) || !controlFrameCentre(control, &at)) return false;
+    const engine::Size frame = engine::Director::getInstance()->getOpenGLView()->getFrameSize();
     return at.x >= 0 && at.y >= 0 && at.x < frame.width && at.y < frame.height;
 }
 

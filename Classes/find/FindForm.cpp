@@ -100,10 +100,6 @@ cc::UIBase* childControl(const cc::UIBase* parent, const std::string& name) {
     return parent ? parent->findChildByName(parent->getLayoutName(), name) : nullptr;
 }
 
-void setShown(cc::UIBase* control, bool shown) {
-    if (control) control->setVisible(shown);
-}
-
 engine::Label* missionText(const std::string& text, float fontSize, const engine::Color4B& colour,
                            const engine::Size& dimensions) {
     engine::Label* label = engine::Label::createWithTTF(text, kTextFont, fontSize, dimensions,
@@ -347,7 +343,7 @@ void FindForm::popUpTimeOut() {
     setPopUpText(childControl(result, "or18"),
                  FindTools::getCurrentShowLabText(fsTxtEnum::MissionFail, std::string(), std::string()));
     packageThreeImgShowState(targets, result, 5, 15, 8);
-    if (auto* okay = dynamic_cast<cc::UILabelBase*>(childControl(result, "or14"))) okay->setString("Okay");
+    setLabel(childControl(result, "or14"), "Okay");
     if (cc::UIBase* confirm = childControl(result, "or13")) {
         const std::vector<std::string> keys = pictures;
         confirm->setTouchEndCallback(

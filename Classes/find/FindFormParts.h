@@ -6,6 +6,7 @@
 
 #include "engine/base/Color.h"
 #include "engine/base/Math.h"
+#include "shell/ControlSteps.h"
 
 namespace engine {
 class Label;
@@ -43,7 +44,9 @@ std::string orName(int number);
 // The control `name` under `parent`'s own layout name; null when either is missing.
 cc::UIBase* childControl(const cc::UIBase* parent, const std::string& name);
 
-void setShown(cc::UIBase* control, bool shown);
+// Shows or hides a control, shows a text on a label control (shell/ControlSteps.h).
+using qel::setLabel;
+using qel::setShown;
 
 // A TTF text of the mission's font, centred horizontally and top aligned, laid out in
 // `dimensions` (none: one unbounded line); null when the font does not load.

@@ -10,6 +10,7 @@
 #include "find/FindForm.h"
 #include "find/FindFormParts.h"
 #include "find/FindMissionKeys.h"
+#include "shell/ControlSteps.h"
 #include "qelCore/ui/UIManager.h"
 #include "qelCore/ui/controls/UIClipBox.h"
 #include "shell/FindExternInterface.h"
@@ -117,8 +118,6 @@ std::string formatFindMissionReport(const FindMissionReport& r) {
 }
 
 bool controlFramePosition(const std::string& layout, const std::string& name, engine::Vec2* at) {
-    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    if (!view || !at) return false;
     cc::UIManager* ui = cc::UIManager::getInstance();
     std::vector<cc::UIBase*> places;
     const auto& popUps = ui->getPopUpStack();
@@ -126,10 +125,7 @@ bool controlFramePosition(const std::string& layout, const std::string& name, en
     places.push_back(ui->getCurrentForm(0));
     for (cc::UIBase* place : places) {
         cc::UIBase* control = place ? place->findChildByName(layout, name) : nullptr;
-        if (!control || !control->isTouchableNow()) continue;
-        const engine::Rect rect = control->getWorldRect();
-        *at = view->designToFrame(engine::Vec2(rect.origin.x + rect.size.width / 2, rect.origin.y + rect.size.height / 2));
-        return true;
+        if (control && control->isTouchableNow()) return controlFrameCentre(control, at);
     }
     return false;
 }

@@ -11,13 +11,7 @@ FindPokerSprite::~FindPokerSprite() = default;
 FindPokerSprite* FindPokerSprite::create(engine::Node* back, engine::Sprite* front) {
     if (!back || !front) return nullptr;
     auto* card = new (std::nothrow) FindPokerSprite();
-    if (!card) return nullptr;
-    if (!card->init() || !card->initWithSprite(back, front)) {
-        card->release();
-        return nullptr;
-    }
-    card->autorelease();
-    return card;
+    return card ? engine::autoreleaseIf(card, card->init() && card->initWithSprite(back, front)) : nullptr;
 }
 
 bool FindPokerSprite::initWithSprite(engine::Node* back, engine::Sprite* front) {

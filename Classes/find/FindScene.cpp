@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
 #include "engine/storage/Settings.h"
 #include "find/FindForm.h"
@@ -17,13 +18,7 @@ FindScene::~FindScene() = default;
 
 FindScene* FindScene::createScene() {
     auto* scene = new (std::nothrow) FindScene();
-    if (!scene) return nullptr;
-    if (!scene->init()) {
-        scene->release();
-        return nullptr;
-    }
-    scene->autorelease();
-    return scene;
+    return scene ? engine::autoreleaseIf(scene, scene->init()) : nullptr;
 }
 
 bool FindScene::init() {

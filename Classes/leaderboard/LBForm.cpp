@@ -18,8 +18,8 @@
 #include "qelCore/ui/controls/UICheckBox.h"
 #include "qelCore/ui/controls/UIClipBox.h"
 #include "qelCore/ui/controls/UIFlowLayoutPanel.h"
-#include "qelCore/ui/controls/UILabelBase.h"
 #include "qelCore/ui/controls/UIListView.h"
+#include "shell/ControlSteps.h"
 #include "shell/GameDataManager.h"
 #include "shell/HostClasses.h"
 #include "shell/RankingNatives.h"
@@ -72,10 +72,6 @@ const float kRowAvatarWidth = 130.0f;
 // Alignment between the list's two neighbours: vertically.
 const int kAlignVertical = 1;
 
-void setText(cc::UIBase* control, const std::string& text) {
-    if (auto* label = dynamic_cast<cc::UILabelBase*>(control)) label->setString(text);
-}
-
 void shareFromHost() { engine::javaCallStaticVoid(kSdkBridgeClass, "share", "()V"); }
 
 void showPlaceholder(engine::Sprite* sprite) { BitmapLoader::showFile(sprite, LBForm::kAvatarPlaceholder); }
@@ -88,7 +84,7 @@ LBForm::LBForm(cc::CustomControlCreateFuncParameters&& params) {
     initWith(params);
     for (int page = 0; page < kPageCount; ++page) pageActions[size_t(page)] = editorAction(kAnimationFields[page]);
 
-    if (cc::UIBase* loading = control_(kLoading)) loading->setVisible(true);
+    setShown(control_(kLoading), true);
     if (cc::UIBase* back = control_(kBack)) back->setTouchEndCallback([](cc::UIBase*) { signin::leaveRanking(); });
     if (cc::UIBase* share = control_(kFriendsShare)) {
         share->setTouchEndCallback([](cc::UIBase*) { shareFromHost(); });
@@ -195,7 +191,7 @@ void LBForm::startLoads_() {
 }
 
 void LBForm::setPage_(int page, const LeaderBoardList& board) {
-    if (cc::UIBase* loading = control_(kLoading)) loading->setVisible(false);
+    setShown(control_(kLoading), false);
     if (page < 0 || page >= kPageCount || board.empty()) return;
     const size_t p = size_t(page);
     boards_[p] = board;
@@ -220,25 +216,25 @@ void LBForm::refreshPage_(int page) {
     const LeaderBoardData& top = topEntries[size_t(page)];
     const LeaderBoardData& own = ownEntries[size_t(page)];
 
-    setText(control_(kTopScore), std::to_string(top.score));
+    setLabel(control_(kTopScore), std::to_string(top.score));
     if (auto* panel = dynamic_cast<cc::UIFlowLayoutPanel*>(control_(kTopPanel))) panel->doLayout();
     if (auto* box = dynamic_cast<cc::UIAniBox*>(control_(kPageAnimation))) {
         if (box->getAniPlayer()) box->getAniPlayer()->setActionID(pageActions[size_t(page)], true);
     }
-    setText(control_(kTopName), top.info.name);
+    setLabel(control_(kTopName), top.info.name);
     showAvatar_(top);
-    setText(control_(kOwnRank), own.rank < 0 ? std::string(kNotOnTheList) : std::to_string(own.rank));
-    setText(control_(kOwnScore), std::to_string(own.score));
+    setLabel(control_(kOwnRank), own.rank < 0 ? std::string(kNotOnTheList) : std::to_string(own.rank));
+    setLabel(control_(kOwnScore), std::to_string(own.score));
 
     const bool friendsPage = page == kFriendsPage;
     if (cc::UIBase* share = control_(kFriendsShare)) {
         share->setVisible(friendsPage);
         share->setEnableUserTouch(friendsPage);
     }
-    if (cc::UIBase* gap = control_(kGap)) gap->setVisible(!friendsPage);
-    if (cc::UIBase* mark = control_(kGapMark)) mark->setVisible(!friendsPage);
+    setShown(control_(kGap), !friendsPage);
+    setShown(control_(kGapMark), !friendsPage);
     // Scores are never negative, so the gap fits an int.
-    if (!friendsPage) setText(control_(kGap), std::to_string(top.score - own.score));
+    if (!friendsPage) setLabel(control_(kGap), std::to_string(top.score - own.score));
     showListOf_(page);
 }
 
@@ -297,10 +293,10 @@ void LBForm::fillList_(int page, const LeaderBoardList& board) {
     auto fillRow = [entries, ownUid, guard](cc::UIBase* row, int index) {
         if (!row || index < 0 || size_t(index) + 2 >= entries->size()) return;
         const LeaderBoardData& entry = (*entries)[size_t(index) + 2];
-        setText(row->findChildByName(kLayout, kRowName), rowName(entry.info.name));
-        setText(row->findChildByName(kLayout, kRowScore), std::to_string(entry.score));
-        setText(row->findChildByName(kLayout, kRowRank), std::to_string(entry.rank));
-        if (cc::UIBase* mark = row->findChildByName(kLayout, kRowOwnMark)) mark->setVisible(entry.uid == ownUid);
+        setLabel(row->findChildByName(kLayout, kRowName), rowName(entry.info.name));
+        setLabel(row->findChildByName(kLayout, kRowScore), std::to_string(entry.score));
+        setLabel(row->findChildByName(kLayout, kRowRank), std::to_string(entry.rank));
+        setShown(row->findChildByName(kLayout, kRowOwnMark), entry.uid == ownUid);
         auto* clip = row->findChildByName<cc::UIClipBox*>(kLayout, kRowAvatar);
         engine::Node* content = clip ? clip->getContentNode() : nullptr;
         auto* icon = content ? content->getChildByName<engine::Sprite>(kRowSprite) : nullptr;

@@ -5,6 +5,7 @@
 #include "leaderboard/LBForm.h"
 #include "leaderboard/LeaderBoardData.h"
 #include "qelCore/ui/UIManager.h"
+#include "shell/ControlSteps.h"
 #include "shell/SceneGlobals.h"
 
 namespace qel {
@@ -54,12 +55,7 @@ std::string rankingReport() {
 
 bool controlFramePoint(const std::string& form, const std::string& control, engine::Vec2* out) {
     const cc::UIBase* open = cc::UIManager::getInstance()->getPopUpForm(form);
-    const cc::UIBase* target = open ? open->findChildByName(form, control) : nullptr;
-    const engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    if (!target || !view || !out) return false;
-    const engine::Rect r = target->getWorldRect();
-    *out = view->designToFrame(engine::Vec2(r.origin.x + r.size.width / 2, r.origin.y + r.size.height / 2));
-    return true;
+    return open && controlFrameCentre(open->findChildByName(form, control), out);
 }
 
 }  // namespace qel

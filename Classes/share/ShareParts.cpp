@@ -1,11 +1,8 @@
 #include "share/ShareParts.h"
 
 #include "engine/nodes/Label.h"
-#include "engine/platform/JavaBridge.h"
 #include "qelCore/ui/UIBase.h"
 #include "qelCore/ui/UIManager.h"
-#include "qelCore/ui/controls/UILabelBase.h"
-#include "shell/HostClasses.h"
 
 namespace qel::share {
 
@@ -27,14 +24,6 @@ void putText(cc::UIBase* holder, const std::string& content, float fontSize, boo
 
 cc::UIBase* control(const cc::UIBase* parent, const char* layout, const char* name) {
     return parent ? parent->findChildByName(layout, name) : nullptr;
-}
-
-void setShown(cc::UIBase* c, bool shown) {
-    if (c) c->setVisible(shown);
-}
-
-void setLabel(cc::UIBase* c, const std::string& content) {
-    if (auto* label = dynamic_cast<cc::UILabelBase*>(c)) label->setString(content);
 }
 
 bool isOpenPopUp(const cc::UIBase* form) {

@@ -1,10 +1,11 @@
 #pragma once
 // Names and small steps shared by the sources of the share screens and their pop-ups: the form
 // names, the refresh events through which the pop-ups answer the screens, the texts' font, and
-// the questions to the host's SDK bridge. Not for use outside Classes/share.
+// the steps on the screens' controls. Not for use outside Classes/share.
 #include <string>
 
 #include "engine/base/Math.h"
+#include "shell/ControlSteps.h"
 #include "shell/FindTools.h"
 
 namespace engine {
@@ -42,11 +43,9 @@ void putText(cc::UIBase* holder, const std::string& content, float fontSize, boo
 // The control `name` of the layout `layout` below `parent`; null when either is missing.
 cc::UIBase* control(const cc::UIBase* parent, const char* layout, const char* name);
 
-// Shows or hides a control; nothing when it is missing.
-void setShown(cc::UIBase* control, bool shown);
-
-// Shows a text on a label control; nothing when the control is missing or no label.
-void setLabel(cc::UIBase* control, const std::string& content);
+// Shows or hides a control, shows a text on a label control (shell/ControlSteps.h).
+using qel::setLabel;
+using qel::setShown;
 
 // The form is on the pop-up stack now (not closed yet).
 bool isOpenPopUp(const cc::UIBase* form);

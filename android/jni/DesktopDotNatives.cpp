@@ -5,6 +5,8 @@
 // file out.
 #include <jni.h>
 
+#include <vector>
+
 #include "dot/DotHudReport.h"
 #include "dot/DotPictureReport.h"
 #include "dot/GameDotScene.h"
@@ -15,17 +17,8 @@
 namespace {
 
 // {x, y} when the lookup found a place on the frame, else an empty array.
-jfloatArray framePoint(JNIEnv* env, bool onFrame, const engine::Vec2& at, const char* what) {
-    jfloatArray out = env->NewFloatArray(onFrame ? 2 : 0);
-    if (!out) {
-        engine::jniClearException(env, what);
-        return nullptr;
-    }
-    if (onFrame) {
-        const jfloat xy[2] = {at.x, at.y};
-        env->SetFloatArrayRegion(out, 0, 2, xy);
-    }
-    return out;
+jfloatArray framePoint(JNIEnv* env, bool onFrame, const engine::Vec2& at) {
+    return engine::jniNewFloatArray(env, onFrame ? std::vector<float>{at.x, at.y} : std::vector<float>{});
 }
 
 }  // namespace
@@ -44,26 +37,26 @@ JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopDot_cellPosition(JNIEn
                                                                            jint column) {
     engine::Vec2 at;
     const bool onFrame = qel::cellFramePosition(row, column, at);
-    return framePoint(env, onFrame, at, "DesktopDot.cellPosition");
+    return framePoint(env, onFrame, at);
 }
 
 JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopDot_controlPosition(JNIEnv* env, jclass, jstring form,
                                                                               jstring name) {
     engine::Vec2 at;
     const bool onFrame = qel::dotControlFramePosition(engine::jniToUtf8(env, form), engine::jniToUtf8(env, name), at);
-    return framePoint(env, onFrame, at, "DesktopDot.controlPosition");
+    return framePoint(env, onFrame, at);
 }
 
 JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopDot_swatchPosition(JNIEnv* env, jclass, jint colour) {
     engine::Vec2 at;
     const bool onFrame = qel::dotSwatchFramePosition(colour, at);
-    return framePoint(env, onFrame, at, "DesktopDot.swatchPosition");
+    return framePoint(env, onFrame, at);
 }
 
 JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopDot_textureRowPosition(JNIEnv* env, jclass, jint index) {
     engine::Vec2 at;
     const bool onFrame = qel::dotTextureRowFramePosition(index, at);
-    return framePoint(env, onFrame, at, "DesktopDot.textureRowPosition");
+    return framePoint(env, onFrame, at);
 }
 
 JNIEXPORT void JNICALL Java_org_qel_desktop_DesktopDot_setBrush(JNIEnv*, jclass, jint colour, jboolean eraser) {

@@ -51,14 +51,7 @@ JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopFind_controlAt(JNIEnv*
                                                                          jstring name) {
     engine::Vec2 at;
     if (!qel::controlFramePosition(engine::jniToUtf8(env, layout), engine::jniToUtf8(env, name), &at)) return nullptr;
-    jfloatArray out = env->NewFloatArray(2);
-    if (!out) {
-        engine::jniClearException(env, "DesktopFind.controlAt");
-        return nullptr;
-    }
-    const jfloat xy[2] = {at.x, at.y};
-    env->SetFloatArrayRegion(out, 0, 2, xy);
-    return out;
+    return engine::jniNewFloatArray(env, {at.x, at.y});
 }
 
 JNIEXPORT void JNICALL Java_org_qel_desktop_DesktopFind_startAfresh(JNIEnv* env, jclass, jobjectArray pictures,

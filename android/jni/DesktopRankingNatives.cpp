@@ -4,6 +4,8 @@
 // runs without one. A phone's host has none of this, so the phone's build leaves this file out.
 #include <jni.h>
 
+#include <vector>
+
 #include "engine/platform/JniBridge.h"
 #include "leaderboard/RankingReport.h"
 #include "leaderboard/SignIn.h"
@@ -20,16 +22,7 @@ JNIEXPORT jfloatArray JNICALL Java_org_qel_desktop_DesktopRanking_controlCentre(
                                                                                jstring control) {
     engine::Vec2 at;
     const bool found = qel::controlFramePoint(engine::jniToUtf8(env, form), engine::jniToUtf8(env, control), &at);
-    jfloatArray out = env->NewFloatArray(found ? 2 : 0);
-    if (!out) {
-        engine::jniClearException(env, "DesktopRanking.controlCentre");
-        return nullptr;
-    }
-    if (found) {
-        const jfloat xy[2] = {at.x, at.y};
-        env->SetFloatArrayRegion(out, 0, 2, xy);
-    }
-    return out;
+    return engine::jniNewFloatArray(env, found ? std::vector<float>{at.x, at.y} : std::vector<float>{});
 }
 
 JNIEXPORT jboolean JNICALL Java_org_qel_desktop_DesktopRanking_openBoards(JNIEnv*, jclass) {

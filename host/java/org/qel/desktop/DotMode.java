@@ -170,12 +170,9 @@ public final class DotMode implements Mode {
 
     /** Taps a point of the frame; false (and a problem noted) when the lookup found none. */
     private boolean tapHud(float[] at, String what) {
-        if (at == null || at.length < 2) {
-            problems.add(what + " is not on the screen");
-            return false;
-        }
-        Launcher.tap(at[0], at[1]);
-        return true;
+        if (Launcher.tap(at)) return true;
+        problems.add(what + " is not on the screen");
+        return false;
     }
 
     private void expect(boolean good, String done, String problem) {
@@ -275,9 +272,7 @@ public final class DotMode implements Mode {
 
     /** Taps a cell, as a finger that touches and lifts at once; false when it is off the frame. */
     private boolean tapCell(Launcher.Run run, int row, int column) {
-        float[] at = DesktopDot.cellPosition(row, column);
-        if (at == null || at.length < 2) return false;
-        Launcher.tap(at[0], at[1]);
+        if (!Launcher.tap(DesktopDot.cellPosition(row, column))) return false;
         if (++taps % TAPS_PER_FRAME == 0) run.step(1);
         return true;
     }

@@ -279,21 +279,21 @@ public final class FindMode implements Mode {
     /** Colours the open tile picture by taps until at least the share of its tiles is coloured. */
     private static int colour(Launcher.Run run, double share) {
         Map<String, String> p = Launcher.parseState(DesktopGame.pictureReport());
-        int goal = (int) Math.ceil(share * TileMode.number(p, "tiles"));
+        int goal = (int) Math.ceil(share * Launcher.number(p, "tiles"));
         int taps = 0;
-        for (int round = 0; round < 64 && TileMode.number(p, "coloured") < goal; round++) {
+        for (int round = 0; round < 64 && Launcher.number(p, "coloured") < goal; round++) {
             HostActivity.setClickColor();
-            int colour = TileMode.number(Launcher.parseState(DesktopGame.pictureReport()), "selectedColour");
+            int colour = Launcher.number(Launcher.parseState(DesktopGame.pictureReport()), "selectedColour");
             float[] at = colour > 0 ? DesktopGame.openTiles(colour) : null;
             if (at == null || at.length == 0) break;
-            int before = TileMode.number(p, "coloured");
+            int before = Launcher.number(p, "coloured");
             for (int i = 0; i + 1 < at.length && before + i / 2 < goal; i += 2) {
                 Launcher.tap(at[i], at[i + 1]);
                 if (++taps % TAPS_PER_FRAME == 0) step(run, 1);
             }
             step(run, 1);
             p = Launcher.parseState(DesktopGame.pictureReport());
-            if (TileMode.number(p, "coloured") == before) break;
+            if (Launcher.number(p, "coloured") == before) break;
         }
         return taps;
     }
@@ -359,10 +359,7 @@ public final class FindMode implements Mode {
 
     /** A tap on the middle of a touchable control, where it is drawn now; false when there is none. */
     private static boolean tap(String layout, String control) {
-        float[] at = DesktopFind.controlAt(layout, control);
-        if (at == null) return false;
-        Launcher.tap(at[0], at[1]);
-        return true;
+        return Launcher.tap(DesktopFind.controlAt(layout, control));
     }
 
     private void screen(String name) {

@@ -430,6 +430,13 @@ public final class Launcher {
         EngineBridge.touchesEnded(id, xs, ys);
     }
 
+    /** One tap at the point a lookup answered ({x, y}); false, and no tap, when it found none. */
+    public static boolean tap(float[] at) {
+        if (at == null || at.length < 2) return false;
+        tap(at[0], at[1]);
+        return true;
+    }
+
     private static void runWindow(Run run, Mode mode) {
         Options o = run.options;
         Report report = run.report;
@@ -503,5 +510,14 @@ public final class Launcher {
             if (eq > 0) out.put(line.substring(0, eq), line.substring(eq + 1));
         }
         return out;
+    }
+
+    /** A whole number of a report, 0 when it is missing or no number. */
+    static int number(Map<String, String> m, String key) {
+        try {
+            return Integer.parseInt(m.getOrDefault(key, "0"));
+        } catch (NumberFormatException e) {
+            return 0;
+        }
     }
 }

@@ -224,9 +224,7 @@ public final class RankingMode implements Mode {
 
     /** Taps the centre of a control of an open pop-up; false when it is not there. */
     static boolean tap(Launcher.Run run, String form, String control) {
-        float[] at = DesktopRanking.controlCentre(form, control);
-        if (at == null || at.length < 2) return false;
-        Launcher.tap(at[0], at[1]);
+        if (!Launcher.tap(DesktopRanking.controlCentre(form, control))) return false;
         run.step(1);
         return true;
     }

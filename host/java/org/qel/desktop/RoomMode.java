@@ -68,7 +68,7 @@ public final class RoomMode implements Mode {
     @Override
     public void headless(Launcher.Run run, Path output) {
         if (!opened) return;
-        int rounds = 0, maxRounds = number(state.get("objects")) + EXTRA_ROUNDS;
+        int rounds = 0, maxRounds = Launcher.number(state, "objects") + EXTRA_ROUNDS;
         while (outcome == null) {
             float[] offered = DesktopRoom.offeredPoints();
             if (offered == null || offered.length == 0) {
@@ -156,12 +156,4 @@ public final class RoomMode implements Mode {
     }
 
     private static String orNone(String list) { return list == null || list.isEmpty() ? "none" : list; }
-
-    private static int number(String text) {
-        try {
-            return Integer.parseInt(text);
-        } catch (NumberFormatException | NullPointerException e) {
-            return 0;
-        }
-    }
 }

@@ -212,15 +212,6 @@ public final class TileMode implements Mode {
 
     static Map<String, String> pictureReport() { return Launcher.parseState(DesktopGame.pictureReport()); }
 
-    /** A whole number of a report, 0 when it is missing or no number. */
-    static int number(Map<String, String> m, String key) {
-        try {
-            return Integer.parseInt(m.getOrDefault(key, "0"));
-        } catch (NumberFormatException e) {
-            return 0;
-        }
-    }
-
     /**
      * Colours the open picture colour by colour: the HUD selects the first unfinished colour, then
      * every open tile of that colour is tapped, with an undrawn frame step every
@@ -234,12 +225,12 @@ public final class TileMode implements Mode {
             report.colouring = "nothing to do: the picture is complete";
             return;
         }
-        int tiles = number(p, "tiles");
-        int rounds = 0, maxRounds = 3 * number(p, "colours") + 3;
+        int tiles = Launcher.number(p, "tiles");
+        int rounds = 0, maxRounds = 3 * Launcher.number(p, "colours") + 3;
         while (rounds++ < maxRounds) {
             HostActivity.setClickColor();
             p = pictureReport();
-            int colour = number(p, "selectedColour");
+            int colour = Launcher.number(p, "selectedColour");
             float[] at = colour > 0 ? DesktopGame.openTiles(colour) : new float[0];
             if (at == null || at.length == 0) {
                 report.colouring = colour > 0
@@ -247,7 +238,7 @@ public final class TileMode implements Mode {
                         : "stopped: no colour could be selected (the colouring HUD selects none)";
                 break;
             }
-            int before = number(p, "coloured");
+            int before = Launcher.number(p, "coloured");
             if (report.taps == 0) {
                 // The first tap of the run, on the middle one of the tiles, shows whether taps
                 // colour tiles at all.
@@ -262,7 +253,7 @@ public final class TileMode implements Mode {
             }
             run.stepUndrawn(1);
             p = pictureReport();
-            if (number(p, "coloured") == before) {
+            if (Launcher.number(p, "coloured") == before) {
                 report.colouring = report.taps == 1
                         ? "stopped after the report: a tap on an open tile of the selected colour " + colour
                                 + " coloured nothing (the picture takes no taps)"

@@ -101,7 +101,7 @@ final class TileShare {
         Path images = folder.resolve(report.saveName + "-share");
         String offer = screen(images, "offer.png");
 
-        int totalBefore = TileMode.number(shown, "goldTotal");
+        int totalBefore = Launcher.number(shown, "goldTotal");
         if (!shown.get("popUps").endsWith("videopop")) {
             lines.put("double gold", "no offer (the picture's gold was doubled before)");
         } else if (!"true".equals(shown.get("doublingOffered"))) {
@@ -150,10 +150,7 @@ final class TileShare {
 
     /** Taps the middle of a touchable control of the open pop-ups or the current form. */
     private static boolean tap(String layout, String name) {
-        float[] at = DesktopFind.controlAt(layout, name);
-        if (at == null) return false;
-        Launcher.tap(at[0], at[1]);
-        return true;
+        return Launcher.tap(DesktopFind.controlAt(layout, name));
     }
 
     /** Writes the last frame as a PNG in the folder (made when missing); its path, or null when it cannot. */

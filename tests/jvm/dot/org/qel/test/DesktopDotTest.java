@@ -16,23 +16,8 @@ import org.qel.host.HostRecorder;
  * engine's GL caches to itself. Arguments: libgame.so, the checked-in assets.
  */
 public final class DesktopDotTest {
-    static Launcher.Report headless(String library, String assets, Path writable, String... more) throws Exception {
-        String[] base = {library, "--headless", "--frames", "5", "--size", "720x1280", "--assets", assets,
-                         "--writable", writable.toString()};
-        String[] all = new String[base.length + more.length];
-        System.arraycopy(base, 0, all, 0, base.length);
-        System.arraycopy(more, 0, all, base.length, more.length);
-        HostRecorder.reset();
-        return Launcher.run(Launcher.Options.parse(all));
-    }
-
     static void refused(String message, String... args) {
-        try {
-            Launcher.Options.parse(args);
-            Check.isTrue(false, message + ": accepted");
-        } catch (IllegalArgumentException e) {
-            Check.isTrue(true, message);
-        }
+        Check.refuses(() -> Launcher.Options.parse(args), message);
     }
 
     public static void main(String[] args) throws Exception {
@@ -51,7 +36,7 @@ public final class DesktopDotTest {
         Check.run("headless the pattern is drawn, captured and pulled as timelapse frames", () -> {
             Path writable = Files.createTempDirectory("desktop-dot");
             Path output = writable.resolve("out");
-            Launcher.Report r = headless(library, assets, writable, "--dot", "12", "--output", output.toString());
+            Launcher.Report r = DesktopRun.headless(library, assets, writable, "--dot", "12", "--output", output.toString());
             Check.isTrue(r.ok(), "the run finished: " + r);
             String text = r.toString();
             Check.isTrue(text.contains("dot picture   1, 12 x 12 cells (asked 12)"), "report: " + text);

@@ -34,13 +34,8 @@ public final class DesktopEffectTest {
         Check.run("--effect chooses the effect mode; --group needs it", () -> {
             Launcher.Options o = Launcher.Options.parse(new String[] {"lib.so", "--effect", "samples.effect", "--group", "zone"});
             Check.equal("effect", o.mode.name(), "mode");
-            boolean refused = false;
-            try {
-                Launcher.Options.parse(new String[] {"lib.so", "--group", "zone"});
-            } catch (IllegalArgumentException e) {
-                refused = true;
-            }
-            Check.isTrue(refused, "--group without --effect is refused");
+            Check.refuses(() -> Launcher.Options.parse(new String[] {"lib.so", "--group", "zone"}),
+                    "--group without --effect is refused");
         });
 
         Path writable = Files.createTempDirectory("desktop-effect");

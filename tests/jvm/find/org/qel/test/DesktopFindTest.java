@@ -19,11 +19,11 @@ import org.qel.host.HostRecorder;
 public final class DesktopFindTest {
     static final String[] PICTURES = {"garden_sun", "garden_flower", "garden_heart", "garden_tree", "garden_fish",
                                       "garden_house", "garden_moon", "garden_mushroom", "garden_boat"};
+    /** The pictures the scripted run finishes, whose images the host writes. */
+    static final String[] FINISHED = {"garden_flower", "garden_sun", "garden_fish", "garden_mushroom"};
 
     static Launcher.Report play(String library, String assets, Path writable) throws Exception {
-        HostRecorder.reset();
-        return Launcher.run(Launcher.Options.parse(new String[] {library, "--find", "--headless", "--frames", "5",
-                "--size", "720x1280", "--assets", assets, "--writable", writable.toString()}));
+        return DesktopRun.headless(library, assets, writable, "--find");
     }
 
     public static void main(String[] args) throws Exception {
@@ -33,13 +33,8 @@ public final class DesktopFindTest {
         Check.run("--find chooses the find mission, which takes no picture file", () -> {
             Launcher.Options o = Launcher.Options.parse(new String[] {"lib.so", "--find"});
             Check.equal("find", o.mode.name(), "mode");
-            boolean refused = false;
-            try {
-                Launcher.Options.parse(new String[] {"lib.so", "--find", "pic.txt"});
-            } catch (IllegalArgumentException e) {
-                refused = true;
-            }
-            Check.isTrue(refused, "a picture file with --find is refused");
+            Check.refuses(() -> Launcher.Options.parse(new String[] {"lib.so", "--find", "pic.txt"}),
+                    "a picture file with --find is refused");
         });
 
         Path writable = Files.createTempDirectory("desktop-find");
@@ -73,7 +68,7 @@ public final class DesktopFindTest {
                     "cards");
 
             // The host wrote the finished pictures' images where the mission shows them from ...
-            for (String key : new String[] {"garden_flower", "garden_sun", "garden_fish", "garden_mushroom"}) {
+            for (String key : FINISHED) {
                 Path image = writable.resolve("_QEL_FINDSCENE\\" + key + ".png");
                 Check.isTrue(Files.isRegularFile(image), "finished image " + image);
             }
@@ -98,7 +93,7 @@ public final class DesktopFindTest {
             Check.isTrue(lines.get("reward").startsWith("+10000 all-time"), "rewarded: " + lines.get("reward"));
             Check.equal("face,face,back,back,face,back,back,back,back (the main view last shown)", lines.get("cards"),
                     "the finished cards show their images again");
-            for (String key : new String[] {"garden_flower", "garden_sun", "garden_fish", "garden_mushroom"}) {
+            for (String key : FINISHED) {
                 Path image = writable.resolve("_QEL_FINDSCENE\\" + key + ".png");
                 Check.isTrue(Files.isRegularFile(image), "finished image written again " + image);
             }

@@ -18,13 +18,7 @@ public final class DesktopPictureTest {
     static final String PICTURE = "line 0 0\n1 1 0 \n2 1 2 \nline 2\n#FF0000FF 1\n#00FF00FF 2\n";
 
     static Launcher.Report headless(String library, String assets, String... more) throws IOException {
-        String[] base = {library, "--headless", "--frames", "5", "--size", "720x1280", "--assets", assets,
-                         "--writable", Files.createTempDirectory("desktop-picture").toString()};
-        String[] all = new String[base.length + more.length];
-        System.arraycopy(base, 0, all, 0, base.length);
-        System.arraycopy(more, 0, all, base.length, more.length);
-        HostRecorder.reset();
-        return Launcher.run(Launcher.Options.parse(all));
+        return DesktopRun.headless(library, assets, Files.createTempDirectory("desktop-picture"), more);
     }
 
     public static void main(String[] args) throws Exception {

@@ -6,7 +6,9 @@ import java.io.InputStreamReader;
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
+import java.util.Arrays;
 import java.util.Map;
+import java.util.stream.Stream;
 import org.qel.desktop.Launcher;
 import org.qel.host.HostRecorder;
 
@@ -18,13 +20,9 @@ import org.qel.host.HostRecorder;
  */
 public final class DesktopRankingTest {
     static Launcher.Report headless(String library, String assets, Path output, String... more) throws IOException {
-        String[] base = {library, "--ranking", "--headless", "--frames", "5", "--size", "720x1280", "--assets", assets,
-                         "--writable", Files.createTempDirectory("desktop-ranking").toString(), "--output", output.toString()};
-        String[] all = new String[base.length + more.length];
-        System.arraycopy(base, 0, all, 0, base.length);
-        System.arraycopy(more, 0, all, base.length, more.length);
-        HostRecorder.reset();
-        return Launcher.run(Launcher.Options.parse(all));
+        String[] all = Stream.concat(Stream.of("--ranking", "--output", output.toString()), Arrays.stream(more))
+                .toArray(String[]::new);
+        return DesktopRun.headless(library, assets, Files.createTempDirectory("desktop-ranking"), all);
     }
 
     /** A PNG file of 720 x 1280 pixels (its header's width and height). */
@@ -38,13 +36,7 @@ public final class DesktopRankingTest {
     }
 
     static void refused(String... args) {
-        boolean refused = false;
-        try {
-            Launcher.Options.parse(args);
-        } catch (IllegalArgumentException e) {
-            refused = true;
-        }
-        Check.isTrue(refused, "refused: " + String.join(" ", args));
+        Check.refuses(() -> Launcher.Options.parse(args), "refused: " + String.join(" ", args));
     }
 
     public static void main(String[] args) throws Exception {

@@ -15,13 +15,6 @@ import org.qel.desktop.Launcher;
  * first pop-up are PNG files in the output folder. Arguments: libgame.so, the checked-in assets.
  */
 public final class DesktopRoomTest {
-    static Launcher.Report run(String library, String assets, Path writable, String... more) throws Exception {
-        String[] all = Arrays.copyOf(more, more.length + 2);
-        all[more.length] = "--writable";  // the later one counts
-        all[more.length + 1] = writable.toString();
-        return DesktopPictureTest.headless(library, assets, all);
-    }
-
     public static void main(String[] args) throws Exception {
         final String library = args[0];
         final String assets = args[1];
@@ -31,7 +24,7 @@ public final class DesktopRoomTest {
             // Progress of an earlier run is removed: the run starts the room afresh.
             Files.write(writable.resolve("._r_.b.living"), new byte[] {1, 0, 0, 0, 9});
             Path output = writable.resolve("out");
-            Launcher.Report r = run(library, assets, writable, "--room", "living", "--output", output.toString());
+            Launcher.Report r = DesktopRun.headless(library, assets, writable, "--room", "living", "--output", output.toString());
             Check.isTrue(r.ok(), "the run finished: " + r);
             Map<String, String> lines = r.played.lines();
             Check.equal("living: 6 objects; owned wall,rug,lamp,sofa,plant,frame; offered none", lines.get("room"), "room");
@@ -64,7 +57,7 @@ public final class DesktopRoomTest {
         });
 
         Check.run("a room without files opens empty and says so", () -> {
-            Launcher.Report r = run(library, assets, Files.createTempDirectory("desktop-room"), "--room", "nowhere");
+            Launcher.Report r = DesktopRun.headless(library, assets, Files.createTempDirectory("desktop-room"), "--room", "nowhere");
             Check.isTrue(r.ok(), "still a run");
             Check.isTrue(r.note != null && r.note.contains("no objects"), "note: " + r.note);
             Check.equal("nothing offered", r.played.lines().get("decorating").split(":")[0], "nothing to do");

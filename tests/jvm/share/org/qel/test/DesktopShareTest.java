@@ -26,9 +26,7 @@ public final class DesktopShareTest {
     }
 
     static Launcher.Report play(String library, String assets, Path writable, Path file) throws Exception {
-        HostRecorder.reset();
-        return Launcher.run(Launcher.Options.parse(new String[] {library, file.toString(), "--headless", "--frames", "5",
-                "--size", "720x1280", "--assets", assets, "--writable", writable.toString()}));
+        return DesktopRun.headless(library, assets, writable, file.toString());
     }
 
     public static void main(String[] args) throws Exception {
