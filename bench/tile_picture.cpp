@@ -140,10 +140,7 @@ struct BareLoop {
         }
         quads = uint32_t(data.size() / 4);
         std::vector<uint32_t> list(size_t(quads) * 6);
-        for (uint32_t q = 0; q < quads; ++q) {
-            const uint32_t b = q * 4, quad[6] = {b, b + 1, b + 2, b + 3, b + 2, b + 1};
-            std::copy(quad, quad + 6, &list[size_t(q) * 6]);
-        }
+        for (uint32_t q = 0; q < quads; ++q) engine::writeQuadIndices(&list[size_t(q) * 6], q * 4);
         glGenBuffers(1, &vertices);
         glBindBuffer(GL_ARRAY_BUFFER, vertices);
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(data[0])), data.data(), GL_STATIC_DRAW);

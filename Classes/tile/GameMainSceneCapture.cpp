@@ -289,8 +289,6 @@ void GameMainScene::startVideo() {
     }
     const int records = int(std::min<size_t>(history.size(), INT_MAX));
     video->recordsPerFrame = std::max(10, int((int64_t(records) + 99) / 100));
-    video->frameWidth = pictureWidth * int(kTilePitch);
-    video->frameHeight = pictureHeight * int(kTilePitch);
     video->frame = pictureFrame(float(kCaptureSide));
     video->paper = loadPaper();
 

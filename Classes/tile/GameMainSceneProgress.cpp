@@ -144,17 +144,17 @@ void GameMainScene::resetColouring_() {
         replaying = false;
         stopActionByTag(kReplayActionTag);
     }
+    // No colour stays highlighted: the highlight sprites go, and no tile keeps one.
+    highlight(0);
     for (size_t i = 0; i < tiles.size(); ++i) {
         TileData& tile = tiles[i];
         appliedColours[i] = 0;
         doneFlags[i] = tile.baseSprite ? 0 : 1;
         if (!tile.baseSprite) continue;
-        if (tile.highlightSprite) tile.highlightSprite->setVisible(false);
         if (tile.colouredSprite) tile.colouredSprite->setVisible(false);
         tile.baseSprite->setVisible(true);
         if (tile.numberSprite) tile.numberSprite->setVisible(true);
     }
-    highlightedPlaces.clear();
     completed = false;
     colouredCount = 0;
     progress = 0;

@@ -22,8 +22,6 @@ struct TileVideoState {
     std::unique_ptr<Texture> logo;
     int nextRecord = 0;       // next history record; past the history's end it counts frames
     int recordsPerFrame = 10; // max(10, ceil(history size / 100))
-    int frameWidth = 0;       // the file's extent in picture space: pictureWidth x 128
-    int frameHeight = 0;      // pictureHeight x 128
     PictureFrame frame;       // picture space to the 512 x 512 frame
     float pictureAlpha = 1;   // the picture's opacity while it fades out
 };

@@ -108,15 +108,6 @@ GLProgram* cellGridProgram(CellMix mix) {
     return programNamed(mixToWhite, kCellGridVertex, kCellGridFragmentHead, kMixToWhiteTail);
 }
 
-// Client-side vertex arrays are read only with the default vertex array object and no array
-// buffer bound.
-void useClientArrays(uint32_t attribs) {
-    GLStateCache& cache = GLStateCache::instance();
-    cache.bindVertexArray(0);
-    cache.bindArrayBuffer(0);
-    cache.setEnabledVertexAttribs(attribs);
-}
-
 }  // namespace
 
 // ---- CellGrid -------------------------------------------------------------------------------------
@@ -207,7 +198,7 @@ void CellGrid::draw(const Mat4& clipFromGrid, unsigned pattern, const CellGridLo
     cache.setBlendFunc(BlendFunc::premultiplied());
     cache.bindTexture(0, texture_);
     cache.bindTexture(1, pattern != 0 ? pattern : blackPattern_);
-    useClientArrays(1u << kAttribPosition);
+    detail::useClientArrays(1u << kAttribPosition);
     const float w = float(columns_), h = float(rows_);
     const float corners[8] = {0, 0, 0, h, w, 0, w, h};
     glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, corners);
@@ -233,13 +224,22 @@ int copySide(int side) { return std::max(1, std::min(side * kFilteredCopyDensity
 }  // namespace
 
 FilteredTexture::FilteredTexture(unsigned texture, int width, int height, float texelsPerPixel)
-    : frame_(FrameBufferDef{copySide(width), copySide(height), false, true, false, 0, "FilteredTexture"}) {
-    if (!frame_.valid() || texture == 0 || width <= 0) return;
+    : frame_(FrameBufferDef{copySide(width), copySide(height), false, true, false, 0, "FilteredTexture"}),
+      source_(texture),
+      sourceWidth_(width) {
+    fill(texelsPerPixel);
+}
+
+void FilteredTexture::refilter(float texelsPerPixel) { fill(texelsPerPixel); }
+
+void FilteredTexture::fill(float texelsPerPixel) {
+    drawn_ = false;
+    if (!frame_.valid() || source_ == 0 || sourceWidth_ <= 0) return;
     GLProgram* program = programNamed(kFilteredCopyProgram, kFilteredCopyVertex, kFilteredCopyFragment);
     if (!program) return;
     // Drawn at the copy's density the level chosen would be below 0 by log2(density); the bias
     // brings it to the scale the copy stands for (at least level 0).
-    const float density = float(frame_.width()) / float(width);
+    const float density = float(frame_.width()) / float(sourceWidth_);
     const float level = texelsPerPixel > 0 && std::isfinite(texelsPerPixel) ? std::log2(texelsPerPixel) : 0.0f;
     const float bias = std::max(0.0f, level) + std::log2(density);
     const FrameBufferBinding bound(frame_);
@@ -249,8 +249,8 @@ FilteredTexture::FilteredTexture(unsigned texture, int width, int height, float 
     glUniform1f(program->uniformLocation("u_bias"), bias);
     // The copy replaces the frame buffer's contents: no blending.
     cache.setBlendFunc(BlendFunc::disabled());
-    cache.bindTexture(0, texture);
-    useClientArrays((1u << kAttribPosition) | (1u << kAttribTexCoord));
+    cache.bindTexture(0, source_);
+    detail::useClientArrays((1u << kAttribPosition) | (1u << kAttribTexCoord));
     // Frame buffer rows are stored bottom first: v = 0 lands on the copy's first row, as in the
     // original.
     const float corners[8] = {-1, -1, -1, 1, 1, -1, 1, 1};

@@ -95,12 +95,20 @@ public:
     FilteredTexture(const FilteredTexture&) = delete;
     FilteredTexture& operator=(const FilteredTexture&) = delete;
 
+    // The copy drawn again as the same texture looks at another scale, into the texture it has
+    // (a batch zoomed while drawn as a grid makes no GL objects for it).
+    void refilter(float texelsPerPixel);
+
     bool valid() const { return frame_.valid() && drawn_; }
     unsigned texture() const { return frame_.texture(); }
     void forgetGLObjects() { frame_.forgetGLObjects(); }
 
 private:
+    void fill(float texelsPerPixel);
+
     FrameBuffer frame_;
+    unsigned source_ = 0;
+    int sourceWidth_ = 0;
     bool drawn_ = false;
 };
 

@@ -32,6 +32,13 @@ void deleteTexture(unsigned texture) {
     if (texture != 0) GLStateCache::instance().deleteTexture(texture);
 }
 
+void useClientArrays(uint32_t attribs) {
+    GLStateCache& cache = GLStateCache::instance();
+    cache.bindVertexArray(0);
+    cache.bindArrayBuffer(0);
+    cache.setEnabledVertexAttribs(attribs);
+}
+
 void drawTexturedQuad(const Program& program, unsigned texture, const Mat4& mvp, float alpha,
                       const std::array<float, 12>& vertices, const std::array<float, 12>& texCoords) {
     GLStateCache& cache = GLStateCache::instance();
@@ -40,11 +47,7 @@ void drawTexturedQuad(const Program& program, unsigned texture, const Mat4& mvp,
     program.setUniformFloat(Program::kAlpha, alpha);
     cache.setBlendFunc(BlendFunc::premultiplied());
     cache.bindTexture(0, texture);
-    // Client-side arrays are read only with the default vertex array object and no array buffer
-    // bound; pointers set under another object would also change that object.
-    cache.bindVertexArray(0);
-    cache.bindArrayBuffer(0);
-    cache.setEnabledVertexAttribs((1u << kAttribPosition) | (1u << kAttribTexCoord));
+    useClientArrays((1u << kAttribPosition) | (1u << kAttribTexCoord));
     glVertexAttribPointer(kAttribPosition, 2, GL_FLOAT, GL_FALSE, 0, vertices.data());
     glVertexAttribPointer(kAttribTexCoord, 2, GL_FLOAT, GL_FALSE, 0, texCoords.data());
     glDrawArrays(GL_TRIANGLES, 0, 6);

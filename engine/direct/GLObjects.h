@@ -5,6 +5,7 @@
 //
 // Everything needs the GL context current on this thread.
 #include <array>
+#include <cstdint>
 
 #include "engine/base/Math.h"
 
@@ -23,6 +24,11 @@ enum class Pixels { RGBA, RGB };
 // when pixels is null. 0 when GL gives no texture name. Leaves unit 0 without a texture.
 unsigned createTexture(int width, int height, bool linear, Pixels layout, const void* pixels);
 void deleteTexture(unsigned texture);
+
+// Client-side vertex arrays are read only with the default vertex array object and no array
+// buffer bound (pointers set under another object would change that object): binds both to 0 and
+// enables exactly the attribute arrays whose location bits are set in `attribs`.
+void useClientArrays(uint32_t attribs);
 
 // Draws six corners (x, y) with the matching texture coordinates as two triangles, textured with
 // `texture` on unit 0 by `program` (the alpha-texture program of ImageQuad) at matrix `mvp` and

@@ -265,15 +265,7 @@ void BatchDrawList::uploadPage(uint32_t p) {
     const uint16_t* list = &lists_[size_t(p) * kPageSlots];
     scratch_.resize(size_t(to - from) * 6);
     uint16_t* out = scratch_.data();
-    for (uint32_t i = from; i < to; ++i, out += 6) {
-        const uint16_t v = uint16_t(list[i] * 4);
-        out[0] = v;
-        out[1] = uint16_t(v + 1);
-        out[2] = uint16_t(v + 2);
-        out[3] = uint16_t(v + 3);
-        out[4] = uint16_t(v + 2);
-        out[5] = uint16_t(v + 1);
-    }
+    for (uint32_t i = from; i < to; ++i, out += 6) writeQuadIndices(out, uint16_t(list[i] * 4));
     GLStateCache::instance().bindElementBuffer(indexBuffer_);
     const size_t bytes = scratch_.size() * sizeof(uint16_t);
     gl::elementBufferSubData(size_t(p) * kSegmentBytes + size_t(from) * kQuadIndexBytes, bytes, scratch_.data());

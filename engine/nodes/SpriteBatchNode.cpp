@@ -125,6 +125,9 @@ void SpriteBatchNode::removeAllSprites() {
     freeSlots_.clear();
     dirty_.clear();
     allDirty_ = true;
+    // The cells are made again, from the sprites there are then, at the next draw as a grid (a
+    // whole rewrite writes only the cells of sprites that exist, not those of the sprites gone).
+    cells_.reset();
 }
 
 BatchSprite* SpriteBatchNode::getSpriteAt(size_t slot) const {
@@ -321,25 +324,27 @@ void SpriteBatchNode::applyChanges(bool quads) {
 
 void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t) {
     if (!renderer || !programState_) return;
-    if (drawsAsGrid(renderer, transform)) {
-        drawnAsGrid_ = true;
+    drawnAsGrid_ = drawsAsGrid(renderer, transform);
+    if (drawnAsGrid_) {
         applyChanges(false);
         if (getSpriteCount() == 0) return;
-        if (isCascadeOpacityEnabled() && getDisplayedOpacity() == 0 && drawsWithStandardProgram()) return;
-        const Color3B c = isCascadeColorEnabled() ? getDisplayedColor() : Color3B::white();
-        const float a = isCascadeOpacityEnabled() ? getDisplayedOpacity() / 255.0f : 1.0f;
-        const float k = texture_ && texture_->hasPremultipliedAlpha() ? a : 1.0f;
-        const Color4F tint(c.r / 255.0f * k, c.g / 255.0f * k, c.b / 255.0f * k, a);
+    } else {
+        updateBuffer();
+        // Nothing can show: hidden or removed sprites only.
+        if (buffer_ == 0 || drawList_.drawnQuads() == 0) return;
+    }
+    // Nor in a fully faded batch on the standard program (whose output the tint scales to
+    // nothing; another program may draw regardless).
+    if (isCascadeOpacityEnabled() && getDisplayedOpacity() == 0 && drawsWithStandardProgram()) return;
+    const Color3B c = isCascadeColorEnabled() ? getDisplayedColor() : Color3B::white();
+    const float a = isCascadeOpacityEnabled() ? getDisplayedOpacity() / 255.0f : 1.0f;
+    const float k = texture_ && texture_->hasPremultipliedAlpha() ? a : 1.0f;
+    const Color4F tint(c.r / 255.0f * k, c.g / 255.0f * k, c.b / 255.0f * k, a);
+    if (drawnAsGrid_) {
         RefPtr<SpriteBatchNode> self(this);
         renderer->addCustom([self, renderer, transform, tint] { self->drawCells(renderer->projection() * transform, tint); });
         return;
     }
-    drawnAsGrid_ = false;
-    updateBuffer();
-    // Nothing can show: hidden or removed sprites only, or a fully faded batch on the standard
-    // program (whose output the tint scales to nothing; another program may draw regardless).
-    if (buffer_ == 0 || drawList_.drawnQuads() == 0) return;
-    if (isCascadeOpacityEnabled() && getDisplayedOpacity() == 0 && drawsWithStandardProgram()) return;
     BufferQuadsCommand command;
     command.state = DrawState{texture_.get(), programState_.get(), blend_};
     command.vertexBuffer = buffer_;
@@ -347,10 +352,7 @@ void SpriteBatchNode::draw(Renderer* renderer, const Mat4& transform, uint32_t) 
     command.firstQuad = 0;
     command.quadCount = uint32_t(sprites_.size());
     command.transform = transform;
-    Color3B c = isCascadeColorEnabled() ? getDisplayedColor() : Color3B::white();
-    float a = isCascadeOpacityEnabled() ? getDisplayedOpacity() / 255.0f : 1.0f;
-    float k = bufferPremultiplied_ ? a : 1.0f;
-    command.tint = Color4F(c.r / 255.0f * k, c.g / 255.0f * k, c.b / 255.0f * k, a);
+    command.tint = tint;
     command.selector = &drawList_;
     renderer->addBufferQuads(command);
 }
@@ -421,11 +423,13 @@ void SpriteBatchNode::drawCells(const Mat4& clipFromNode, const Color4F& tint) {
     if (texture_->hasMipmaps() && cellPixels_ > 0) {
         // The levels the sprites would be sampled at, fixed for this scale.
         const float texelsPerPixel = float(texture_->pixelsWide()) / cellPixels_;
-        if (!filtered_ || filteredTexelsPerPixel_ != texelsPerPixel) {
+        if (!filtered_) {
             filtered_ = std::make_unique<direct::FilteredTexture>(texture_->name(), texture_->pixelsWide(),
                                                                  texture_->pixelsHigh(), texelsPerPixel);
-            filteredTexelsPerPixel_ = texelsPerPixel;
+        } else if (filteredTexelsPerPixel_ != texelsPerPixel) {
+            filtered_->refilter(texelsPerPixel);
         }
+        filteredTexelsPerPixel_ = texelsPerPixel;
         if (filtered_->valid()) pattern = filtered_->texture();
     }
     direct::CellGridLook look;

@@ -413,21 +413,12 @@ void Renderer::ensureQuadIndices(uint32_t quads, bool wide) {
     cache.bindElementBuffer(quadIndexBuffer_);
     if (wide) {
         std::vector<uint32_t> indices(size_t(capacity) * 6);
-        for (uint32_t q = 0; q < capacity; ++q) {
-            uint32_t b = q * 4;
-            uint32_t* p = &indices[size_t(q) * 6];
-            p[0] = b; p[1] = b + 1; p[2] = b + 2; p[3] = b + 3; p[4] = b + 2; p[5] = b + 1;
-        }
+        for (uint32_t q = 0; q < capacity; ++q) writeQuadIndices(&indices[size_t(q) * 6], q * 4);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
                      GL_STATIC_DRAW);
     } else {
         std::vector<uint16_t> indices(size_t(capacity) * 6);
-        for (uint32_t q = 0; q < capacity; ++q) {
-            uint16_t b = uint16_t(q * 4);
-            uint16_t* p = &indices[size_t(q) * 6];
-            p[0] = b; p[1] = uint16_t(b + 1); p[2] = uint16_t(b + 2);
-            p[3] = uint16_t(b + 3); p[4] = uint16_t(b + 2); p[5] = uint16_t(b + 1);
-        }
+        for (uint32_t q = 0; q < capacity; ++q) writeQuadIndices(&indices[size_t(q) * 6], uint16_t(q * 4));
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint16_t)), indices.data(),
                      GL_STATIC_DRAW);
     }

@@ -61,6 +61,19 @@ struct QuadRun {
     uint32_t indexCount = 0;       // own indices, 6 a quad
 };
 
+// The six indices of a quad's two triangles, over its four vertices from firstVertex in the order
+// tl, bl, tr, br: the renderer's shared indices and a selector's own are written alike.
+template <class Index>
+inline void writeQuadIndices(Index* out, Index firstVertex) {
+    const Index v = firstVertex;
+    out[0] = v;
+    out[1] = Index(v + 1);
+    out[2] = Index(v + 2);
+    out[3] = Index(v + 3);
+    out[4] = Index(v + 2);
+    out[5] = Index(v + 1);
+}
+
 // The owner of a buffer command choosing, right before the draw, which of its quads can show
 // (the rest are hidden or out of view). clipFromQuads is the projection times the command's
 // transform. The runs stay valid until the next call; none draws nothing. The owner may upload

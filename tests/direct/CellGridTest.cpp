@@ -3,10 +3,12 @@
 #include "DirectTestSupport.h"
 #include "engine/base/Ref.h"
 #include "engine/direct/CellGrid.h"
+#include "engine/render/Texture2D.h"
 
 using engine::Color4B;
 using engine::Mat4;
 using engine::direct::CellGrid;
+using engine::direct::FilteredTexture;
 using namespace directtest;
 
 namespace {
@@ -66,6 +68,43 @@ TEST(CellGrid, SendsTheRectangleAroundChangedCellsAndDrawsEveryCellItsColour) {
     EXPECT_COLOR(cellPixel(kColumns - 1, kRows - 1), 255, 255, 255, 255);
     EXPECT_COLOR(cellPixel(5, 3), 0, 0, 255, 255);
     engine::AutoreleasePool::instance().drain();  // the grid's programs, made on first use
+}
+
+// A copy drawn again for another scale holds what a copy made for that scale holds, in the
+// texture it had: a checkerboard of single texels, sharp at its own size, grey from its levels.
+TEST(FilteredTexture, RefilteredItHoldsWhatOneMadeForTheNewScaleHolds) {
+    engine::RefPtr<engine::Texture2D> checker(engine::Texture2D::createWithImage(testing_support::makeImage(
+        16, 16, [](int x, int y) { return (x + y) % 2 ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 255); })));
+    ASSERT_TRUE(checker);
+    checker->generateMipmap();
+    // The copy as the pattern of one white cell of 64 x 64 pixels: a pixel a texel of the copy.
+    CellGrid cell(1, 1);
+    ASSERT_TRUE(cell.valid());
+    cell.setCell(0, 0, Color4B(255, 255, 255, 255));
+    auto pixelsOf = [&](const FilteredTexture& copy) {
+        clearTo(Color4B(0, 0, 0, 255));
+        engine::direct::CellGridLook look;
+        look.mix = engine::direct::CellMix::Modulate;
+        cell.draw(frameProjection() * Mat4::scaling(64, 64), copy.texture(), look);
+        std::vector<Color4B> pixels;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) pixels.push_back(readPixel(x, y));
+        return pixels;
+    };
+    FilteredTexture sharp(checker->name(), 16, 16, 1), grey(checker->name(), 16, 16, 8);
+    ASSERT_TRUE(sharp.valid());
+    ASSERT_TRUE(grey.valid());
+    const std::vector<Color4B> sharpPixels = pixelsOf(sharp), greyPixels = pixelsOf(grey);
+    EXPECT_NE(sharpPixels, greyPixels);
+
+    const unsigned texture = sharp.texture();
+    sharp.refilter(8);
+    EXPECT_TRUE(sharp.valid());
+    EXPECT_EQ(sharp.texture(), texture);
+    EXPECT_EQ(pixelsOf(sharp), greyPixels);
+    sharp.refilter(1);
+    EXPECT_EQ(pixelsOf(sharp), sharpPixels);
+    engine::AutoreleasePool::instance().drain();
 }
 
 }  // namespace

@@ -392,3 +392,42 @@ TEST_P(BatchGridTest, DrawnAsAGridItShowsWhatItsQuadsShow) {
 
 INSTANTIATE_TEST_SUITE_P(Textures, BatchGridTest, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Mipmapped" : "Plain"; });
+
+// Emptied and filled again while it has both a vertex buffer and cells, a batch drawn as a grid
+// shows only its new sprites.
+TEST_F(SpriteBatchNodeTest, DrawnAsAGridAfterRemovingEverySpriteItShowsOnlyTheNewOnes) {
+    Texture2D* white = Texture2D::createWithImage(makeImage(1, 1, [](int, int) { return Color4B(255, 255, 255, 255); }));
+    RefPtr<SpriteBatchNode> tiles(SpriteBatchNode::createWithTexture(white, 64));
+    SpriteBatchNode::GridDef grid;
+    grid.columns = grid.rows = 8;
+    grid.pitch = 8;
+    grid.maxCellPixels = 1000;
+    tiles->setGrid(grid);
+    tiles->setScale(0.125f);  // a cell a pixel
+    auto addTile = [&](int c, int r, Color3B colour) {
+        BatchSprite* s = tiles->addSprite();
+        s->setPosition(Vec2(c * 8.0f + 4, r * 8.0f + 4));
+        s->setScale(8);
+        s->setColor(colour);
+        return s;
+    };
+    std::vector<BatchSprite*> red;
+    for (int r = 0; r < 8; ++r)
+        for (int c = 0; c < 8; ++c) red.push_back(addTile(c, r, Color3B(255, 0, 0)));
+    for (size_t i = 1; i < red.size(); ++i) red[i]->setVisible(false);
+    auto frame = [&] { drawNodeFrame(renderer, tiles.get(), kWidth, kHeight, Color4F(0, 0, 0, 1)); };
+    frame();  // one tile: quads, and a vertex buffer
+    EXPECT_FALSE(tiles->wasDrawnAsGrid());
+    for (BatchSprite* s : red) s->setVisible(true);
+    frame();  // every tile: a grid of cells
+    EXPECT_TRUE(tiles->wasDrawnAsGrid());
+    EXPECT_COLOR(readPixel(7, 7), 255, 0, 0, 255);
+
+    tiles->removeAllSprites();
+    for (int c = 0; c < 4; ++c) addTile(c, 0, Color3B(0, 255, 0));
+    frame();
+    EXPECT_TRUE(tiles->wasDrawnAsGrid());
+    EXPECT_COLOR(readPixel(1, 0), 0, 255, 0, 255);
+    EXPECT_COLOR(readPixel(7, 7), 0, 0, 0, 255);
+    EXPECT_COLOR(readPixel(5, 0), 0, 0, 0, 255);
+}

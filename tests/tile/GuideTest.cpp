@@ -674,7 +674,9 @@ TEST_F(GuideRun, TheTextureRowStepShowsTheRowUncoveredByTheBubble) {
             if (shown[i].r != bare[i].r || shown[i].g != bare[i].g || shown[i].b != bare[i].b) ++covered;
         EXPECT_EQ(covered, 0u);
         // Where nothing is in the way the bubble keeps its place for the step.
-        if (!banner) EXPECT_NEAR(form()->bubble->getPositionY(), form()->bubbleLabel->getPositionY() - 600, 1e-3);
+        if (!banner) {
+            EXPECT_NEAR(form()->bubble->getPositionY(), form()->bubbleLabel->getPositionY() - 600, 1e-3);
+        }
         tap(skipButton());
         step();
     }

@@ -366,6 +366,27 @@ TEST_F(Progress, RestartClearsTheColouringKeepsTheHistoryAndTellsTheHost) {
     EXPECT_EQ(scene->history.size(), 4u);
 }
 
+// A restart selects the first colour again: the colour highlighted before it keeps no highlight
+// sprite on its tiles, so the next restart, or colouring one of them, reaches no sprite gone.
+TEST_F(Progress, ARestartLeavesOnlyTheNewlySelectedColourHighlighted) {
+    std::vector<std::string> rows;
+    for (int r = 0; r < 10; ++r) rows.push_back(r < 5 ? "1 1 1 1 1 1 1 1 1 1" : "2 2 2 2 2 2 2 2 2 2");
+    picture = writePicture("halves.txt", tiletest::pictureText(rows, {"FF0000", "00FF00"}));
+    open("halves");
+    scene->setClickColor(2);
+    ASSERT_EQ(scene->highlightedPlaces.size(), 50u);
+    for (int round = 0; round < 2; ++round) {
+        scene->restart();
+        ASSERT_EQ(scene->selectedColour, 1);
+        EXPECT_EQ(scene->highlightedPlaces.size(), 50u);
+        for (const GameMainScene::TileData& t : scene->tiles) {
+            if (t.colour > 0) EXPECT_EQ(t.highlightSprite != nullptr, t.colour == 1) << round;
+        }
+    }
+    ASSERT_TRUE(paint(2, 14, 5));
+    EXPECT_EQ(applied(14, 5), 2);
+}
+
 TEST_F(Progress, CorruptOrStaleFilesRestoreOnlyWhatPlayCanLeave) {
     struct Case {
         const char* what;
